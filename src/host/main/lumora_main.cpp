@@ -1,0 +1,3 @@
+#include "run/process_entry.h"
+
+int main(int argc, char** argv) { return process_entry(argc, argv); }

@@ -1,0 +1,22 @@
+// The time of day that DOS function 2Ch reports, real or virtual.
+// Virtual: stands still while the program computes, moves on one hundredth at each
+// reading, and jumps forward when a key read would block until the next scripted key.
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+constexpr uint32_t hundredths_per_day = 24u * 60 * 60 * 100;
+
+void clock_use_real();
+void clock_use_virtual(uint32_t start_hundredths);
+bool clock_is_virtual();
+
+// Reads the time of day in hundredths since midnight (a DOS 2Ch reading).
+uint32_t clock_read();
+// Hundredths elapsed since boot, without counting as a reading (for the host).
+uint64_t clock_elapsed();
+// Virtual clock: moves it forward to `elapsed` hundredths since boot (never back).
+void clock_advance_to(uint64_t elapsed);
+
+}  // namespace pc

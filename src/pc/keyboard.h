@@ -1,0 +1,27 @@
+// The keyboard BIOS type-ahead buffer of (scan code << 8 | ASCII) words, as INT 16h
+// functions 00h/01h and DOS console input read it.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace pc {
+
+// Host side: a key as the keyboard BIOS stores it. Returns false when the buffer is full
+// (the real BIOS beeps and drops it).
+bool keyboard_push(uint16_t scan_ascii);
+void keyboard_clear();
+bool keyboard_empty();
+
+// The host's input pump, run at every keyboard poll or read the program makes (INT 16h
+// 00h/01h, DOS 06h/07h/0Bh). `will_block` is true when the program is about to wait for a
+// key and none is buffered: the pump must then push one, advance the virtual clock, or
+// end the run. It also gives the front end its chance to present the screen.
+using InputPump = std::function<void(bool will_block)>;
+void set_input_pump(InputPump pump);
+
+// INT 16h 00h: waits for and removes a key.
+uint16_t bios_read_key();
+// INT 16h 01h: true and the next key (left in the buffer) when one is waiting.
+bool bios_peek_key(uint16_t& scan_ascii);
+
+}  // namespace pc

@@ -1,0 +1,32 @@
+// The PC that the program runs on: which parts are fitted, starting it, ending a run.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+enum class Adapter { vga, ega, ega_mono, cga, mcga, herc, att, none };
+
+struct MachineConfig {
+    Adapter adapter = Adapter::vga;
+    bool virtual_clock = true;
+    uint32_t clock_start_hundredths = 12 * 360000;  // time of day the virtual clock starts at
+    uint32_t far_heap_bytes = 400 * 1024;           // conventional memory left for the far heap
+    uint32_t xms_kilobytes = 4096;                  // 0: no XMS driver
+    std::string program_path;                       // DOS path of the program, e.g. "C:\\LUMORA\\LUMORA.EXE"
+    std::string host_program_directory;             // host directory that DOS sees as the program's
+};
+
+// Resets every part of the machine to its power-on state with the given fittings
+// (video in the start-up text mode of the adapter, empty keyboard buffer, no open files).
+void boot(const MachineConfig& config);
+const MachineConfig& config();
+
+// DOS function 4Ch: the program ends with a return code. Thrown, so that the host can
+// restore its screen and tests can catch it; nothing in the program catches it.
+struct ProgramExit {
+    int code;
+};
+[[noreturn]] void dos_exit(uint8_t code);
+
+}  // namespace pc

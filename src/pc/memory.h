@@ -1,0 +1,25 @@
+// The 1 MB real-mode address space: conventional memory, the BIOS data area (0040h),
+// the interrupt vectors, the video windows (A000h-BFFFh, handled by the fitted adapter)
+// and the ROM (F000h, holding the 8x8 font at F000:FA6E).
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+constexpr uint32_t linear_address(uint16_t segment, uint16_t offset) {
+    return (uint32_t(segment) << 4) + offset;
+}
+
+uint8_t peek8(uint16_t segment, uint16_t offset);
+uint16_t peek16(uint16_t segment, uint16_t offset);
+void poke8(uint16_t segment, uint16_t offset, uint8_t value);
+void poke16(uint16_t segment, uint16_t offset, uint16_t value);
+
+// Direct pointer into plain memory (not the video windows); for reading tables such as
+// the ROM font or the environment block. `count` bytes from there stay inside the 1 MB.
+uint8_t* memory_pointer(uint16_t segment, uint16_t offset, uint32_t count = 1);
+
+// Interrupt vector n as segment:offset (0000:n*4).
+void get_interrupt_vector(uint8_t n, uint16_t& segment, uint16_t& offset);
+
+}  // namespace pc

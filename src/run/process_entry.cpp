@@ -1,0 +1,3 @@
+#include "run/process_entry.h"
+
+int process_entry(int, char**) { return 0; }
