@@ -1,0 +1,3 @@
+#include "readers/image_info.h"
+
+ImageInfo image_info;
