@@ -1,0 +1,3 @@
+#include "viewer/file_type.h"
+
+uint8_t file_type = file_type_gif;

@@ -1,0 +1,4 @@
+#include "viewer/view_geometry.h"
+
+void compute_view_size() {}
+void compute_scale(uint16_t, uint16_t) {}
