@@ -1,0 +1,31 @@
+// Calls into parts of lumora that are not written yet. Each stand-in does the least that is
+// honest (nothing, or a plain refusal) and goes away when the real routine arrives; callers
+// include this header until then.
+#pragma once
+#include <cstdint>
+
+// Configuration file: not read yet (as if "LUMORX.CFG" did not exist).
+void read_config_file();
+// Programmable keys: every definition is refused with ": invalid key\r\n" for now.
+const char* define_programmable_key(const char* text);
+
+// Extended video drivers.
+void load_video_driver(uint16_t& error_flag);  // fails for a name: no driver can be loaded yet
+uint16_t extended_mode_active();                // 0: no driver mode can be on
+void close_extended_mode();
+
+// Viewer timing and display modes.
+extern uint16_t mode_change_pending;
+extern uint16_t current_graphics_mode;  // 0: the text screen is up
+void delay_tenths(uint16_t n);          // busy wait on the DOS clock
+void restore_text_mode();               // nothing to undo while no picture can be shown
+
+// Browser path.
+void complete_browse_path();
+void retype_browse_path();
+
+// Modes of work.
+void run_browser();  // shows the title screen and returns
+void run_slideshow(const char* name, uint16_t& status);  // status 13: no script can be run
+void show_file_list(char* key_text, uint16_t& key_result, uint16_t& status, const char* list_text,
+                    uint16_t start_at_last);  // status 3: no file can be shown
