@@ -1,18 +1,19 @@
+// The extended video driver area as the drawing module and the mode table see it. The area
+// holds IRET instructions until a driver file is loaded into it, so a stray call returns at
+// once; no loader exists yet, so every call here is refused.
 #include "video/video_driver.h"
 
 #include <cstring>
 
 namespace {
 
-// The driver area: 4096 bytes that a loaded driver file overwrites. Until then it holds
-// IRET instructions, so a call into it returns at once.
 constexpr int driver_area_size = 4096;
 constexpr int signature_offset = 8;
 constexpr int spec_number_offset = 16;
 constexpr uint8_t driver_spec_number = 4;
 
-uint8_t* driver_area() {
-    static uint8_t area[driver_area_size] = {};
+const uint8_t* driver_area() {
+    static uint8_t area[driver_area_size];
     static bool filled = false;
     if (!filled) {
         std::memset(area, 0xCF, sizeof area);
@@ -29,7 +30,24 @@ uint16_t driver_present() {
     return area[spec_number_offset] == driver_spec_number ? 0 : 2;
 }
 
-bool call_video_driver(pc::Registers&) {
-    // No driver can be loaded yet, so there is nothing to run.
-    return driver_present() == 0 && false;
+bool driver_first_mode(DriverMode& mode) {
+    mode = DriverMode{};
+    return false;
+}
+
+bool driver_next_mode(DriverMode& mode) {
+    mode = DriverMode{};
+    return false;
+}
+
+bool driver_write_row(uint16_t, uint16_t, uint16_t, const uint8_t*) { return false; }
+
+bool driver_read_row(uint16_t, uint16_t, uint16_t, uint8_t*, uint16_t& answer) {
+    answer = 1;
+    return false;
+}
+
+bool driver_scroll(uint8_t, uint16_t, uint16_t& answer) {
+    answer = 1;
+    return false;
 }
