@@ -1,5 +1,7 @@
-// Buffered text streams with fixed slots: the configuration file, the print file and the
-// slideshow script.
+// Buffered streams with fixed slots: the configuration file, the print file and the slideshow
+// script. They behave as the DOS C library's streams: in text mode ("r", "w") a written LF
+// goes out as CR LF and a Ctrl-Z ends the input; binary mode ("rb", "wb") passes bytes as
+// they are. So text written to the configuration file ends its lines with "\n" alone.
 #pragma once
 #include <cstdint>
 

@@ -14,11 +14,8 @@ void load_video_driver(uint16_t& error_flag);  // fails for a name: no driver ca
 uint16_t extended_mode_active();                // 0: no driver mode can be on
 void close_extended_mode();
 
-// Viewer timing and display modes.
-extern uint16_t mode_change_pending;
-extern uint16_t current_graphics_mode;  // 0: the text screen is up
-void delay_tenths(uint16_t n);          // busy wait on the DOS clock
-void restore_text_mode();               // nothing to undo while no picture can be shown
+// Printer table: its size is fixed at 14 definitions.
+uint16_t printer_count();
 
 // Browser path.
 void complete_browse_path();

@@ -8,8 +8,8 @@ void copy_bytes(const void* src, void* dst, uint16_t count);
 void copy_bytes_backward(const void* src, void* dst, uint16_t count);
 void fill_bytes(void* dst, uint16_t count, uint8_t value);
 
-// Packs 8 * n pixel bytes (bit 0 of each is taken) at the start of `row` into n bytes at
-// the same place. The viewer passes its `row_buffer`.
-void pack_row_bits(uint8_t* row, uint16_t n);
+// Packs 8 * n pixel bytes (bit 0 of each is taken) at the start of row_buffer into n bytes
+// at the same place.
+void pack_row_bits(uint16_t n);
 // The inverse, in place: n packed bytes become 8 * n pixel bytes of 0 or 1.
-void unpack_row_bits(uint8_t* row, uint16_t n);
+void unpack_row_bits(uint16_t n);
