@@ -1,0 +1,19 @@
+// Steps of the GIF reader shared between its files.
+#pragma once
+#include <cstdint>
+
+extern uint8_t gif_show_info;
+extern uint8_t gif_no_pause;
+
+// The waits and the disposal that follow every image and plain-text block.
+void gif_after_block();
+// Clears the graphic control values and puts the global colours back in force.
+void gif_reset_block_state();
+// Reads and drops data sub-blocks up to and including the terminator.
+void gif_skip_sub_blocks();
+void gif_restore_background();
+void gif_restore_saved(uint16_t& failed);
+// Disposal 3 starts: what the next block overwrites is kept.
+void gif_start_saving();
+// Frees every kept segment and stops keeping them.
+void gif_drop_saved();
