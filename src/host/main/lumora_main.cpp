@@ -1,3 +1,5 @@
+// lumora on Linux: the host runs the DOS program's entry on the PC model.
+#include "host/host_run.h"
 #include "run/process_entry.h"
 
-int main(int argc, char** argv) { return process_entry(argc, argv); }
+int main(int argc, char** argv) { return host::run_on_host(argc, argv, process_entry, "lumora"); }

@@ -1,0 +1,81 @@
+#include "host/snapshot.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "host/cp437.h"
+
+namespace host {
+
+bool write_png(const std::string& path, const pc::Frame& frame, std::string& error) {
+    const bool empty = frame.width <= 0 || frame.height <= 0 ||
+                       frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height;
+    const int width = empty ? 1 : frame.width;
+    const int height = empty ? 1 : frame.height;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        error = "cannot write " + path;
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t rgb = empty ? 0 : frame.pixels[static_cast<size_t>(y) * width + x];
+            row[x * 3] = static_cast<png_byte>(rgb >> 16);
+            row[x * 3 + 1] = static_cast<png_byte>(rgb >> 8);
+            row[x * 3 + 2] = static_cast<png_byte>(rgb);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string text_screen_utf8(const pc::TextScreen& screen) {
+    std::string out;
+    for (int r = 0; r < screen.rows; ++r) {
+        for (int c = 0; c < screen.columns; ++c) {
+            size_t i = static_cast<size_t>(r) * screen.columns + c;
+            uint8_t ch = i < screen.cells.size() ? static_cast<uint8_t>(screen.cells[i]) : 0x20;
+            append_utf8(out, cp437_to_unicode(ch));
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void take_snapshot(const std::string& name) {
+    pc::Frame frame;
+    pc::display_render(frame);
+    std::string error;
+    if (!write_png(name + ".png", frame, error)) std::fprintf(stderr, "lumora: snapshot: %s\n", error.c_str());
+    pc::TextScreen screen;
+    if (pc::display_text_screen(screen)) {
+        std::string text = text_screen_utf8(screen);
+        FILE* file = std::fopen((name + ".txt").c_str(), "wb");
+        bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (file && std::fclose(file) != 0) written = false;
+        if (!written) std::fprintf(stderr, "lumora: snapshot: cannot write %s.txt\n", name.c_str());
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,207 @@
+// The terminal front end: raw keyboard, the alternate screen, and a restore of the
+// terminal on every way out (normal end, program exit, exceptions, fatal signals).
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/cp437.h"
+#include "host/front_end.h"
+#include "host/terminal_keys.h"
+#include "host/terminal_painter.h"
+#include "pc/display.h"
+
+namespace host {
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+constexpr char enter_screen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
+constexpr char leave_screen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What the signal handlers need, kept where they can reach it without locks.
+termios saved_termios;
+volatile sig_atomic_t terminal_raw = 0;
+volatile sig_atomic_t size_changed = 0;
+
+void write_all(const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(STDOUT_FILENO, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+// Async-signal-safe: write and tcsetattr only.
+void restore_terminal() {
+    if (!terminal_raw) return;
+    terminal_raw = 0;
+    write_all(leave_screen, sizeof leave_screen - 1);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
+}
+
+void on_fatal_signal(int number) {
+    restore_terminal();
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+void on_size_change(int) { size_changed = 1; }
+
+class TerminalFrontEnd final : public FrontEnd {
+public:
+    TerminalFrontEnd() : painter_(terminal_colour_depth(std::getenv("COLORTERM"), std::getenv("TERM"))) {}
+    ~TerminalFrontEnd() override { finish(); }
+
+    bool start(const HostOptions&, std::string& error) override {
+        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &saved_termios) != 0) {
+            error = "--display=terminal needs a terminal on standard input and output";
+            return false;
+        }
+        termios raw = saved_termios;
+        raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+        raw.c_oflag &= ~tcflag_t(OPOST);
+        raw.c_cflag |= CS8;
+        // No ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ are the PC's keys, not signals.
+        raw.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        struct sigaction action {};
+        action.sa_handler = on_fatal_signal;
+        sigemptyset(&action.sa_mask);
+        for (int number : fatal_signals) sigaction(number, &action, nullptr);
+        action.sa_handler = on_size_change;
+        sigaction(SIGWINCH, &action, nullptr);
+        std::atexit(restore_terminal);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+        terminal_raw = 1;
+        write_all(enter_screen, sizeof enter_screen - 1);
+        started_ = true;
+        read_size();
+        return true;
+    }
+
+    void service(std::deque<uint16_t>& keys) override {
+        read_keys(keys, 0);
+        present(false);
+    }
+
+    void wait_for_input(int milliseconds) override {
+        present(false);
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        poll(&input, 1, milliseconds);
+    }
+
+    bool has_keyboard() const override { return true; }
+    void beep() override { write_all("\a", 1); }
+
+    void finish() override {
+        if (!started_) return;
+        started_ = false;
+        present(true);
+        pc::TextScreen screen;
+        bool text = pc::display_text_screen(screen);
+        restore_terminal();
+        for (int number : fatal_signals) signal(number, SIG_DFL);
+        signal(SIGWINCH, SIG_DFL);
+        if (text) write_final_text(screen);
+    }
+
+private:
+    void read_size() {
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+            painter_.resize(size.ws_col, size.ws_row);
+        size_changed = 0;
+        last_generation_ = ~uint64_t{0};
+    }
+
+    void read_keys(std::deque<uint16_t>& keys, int timeout) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        while (poll(&input, 1, timeout) > 0 && (input.revents & POLLIN)) {
+            char buffer[256];
+            ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0) break;
+            pending_.append(buffer, size_t(n));
+            pending_since_ = steady::now();
+            timeout = 0;
+        }
+        // A lone Esc (or a cut sequence) is decided once the terminal has been quiet a while.
+        bool quiet = steady::now() - pending_since_ > std::chrono::milliseconds(40);
+        while (!pending_.empty()) {
+            uint16_t word = 0;
+            size_t used = decode_terminal_key(pending_, !quiet, word);
+            if (used == 0) break;
+            pending_.erase(0, used);
+            if (word) keys.push_back(word);
+        }
+    }
+
+    void present(bool now) {
+        if (!started_) return;
+        if (size_changed) read_size();
+        uint64_t generation = pc::display_generation();
+        auto time = steady::now();
+        if (generation == last_generation_) return;
+        if (!now && time - last_present_ < std::chrono::milliseconds(16)) return;
+        last_generation_ = generation;
+        last_present_ = time;
+        pc::TextScreen screen;
+        std::string out;
+        if (pc::display_text_screen(screen)) {
+            out = painter_.paint_text(screen);
+        } else {
+            pc::Frame frame;
+            pc::display_render(frame);
+            out = painter_.paint_graphics(frame);
+        }
+        write_all(out.data(), out.size());
+    }
+
+    // What the program left on a text screen stays readable after the alternate screen
+    // is gone: the rows down to the last one holding anything, without trailing blanks.
+    static void write_final_text(const pc::TextScreen& screen) {
+        auto blank = [](uint16_t cell) {
+            uint8_t c = uint8_t(cell);
+            return c == 0x00 || c == 0x20 || c == 0xFF;
+        };
+        int last_row = -1;
+        for (int r = 0; r < screen.rows; ++r)
+            for (int c = 0; c < screen.columns; ++c)
+                if (size_t(r * screen.columns + c) < screen.cells.size() && !blank(screen.cells[r * screen.columns + c]))
+                    last_row = r;
+        std::string out;
+        for (int r = 0; r <= last_row; ++r) {
+            int end = screen.columns;
+            while (end > 0 && blank(screen.cells[r * screen.columns + end - 1])) --end;
+            for (int c = 0; c < end; ++c) append_utf8(out, cp437_to_unicode(uint8_t(screen.cells[r * screen.columns + c])));
+            out += '\n';
+        }
+        write_all(out.data(), out.size());
+    }
+
+    TerminalPainter painter_;
+    bool started_ = false;
+    std::string pending_;
+    steady::time_point pending_since_{};
+    uint64_t last_generation_ = ~uint64_t{0};
+    steady::time_point last_present_{};
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_terminal_front_end() { return std::make_unique<TerminalFrontEnd>(); }
+
+}  // namespace host

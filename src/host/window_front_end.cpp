@@ -1,0 +1,239 @@
+// The window front end (SDL2): the PC's frame in a window with the monitor's aspect,
+// keys from the host keyboard, the beep as a short tone.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "host/front_end.h"
+#include "host/window_keys.h"
+#include "pc/display.h"
+#include "pc/machine.h"
+
+namespace host {
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+constexpr int beep_hertz = 800;
+constexpr int beep_milliseconds = 150;
+constexpr int audio_rate = 44100;
+
+class WindowFrontEnd final : public FrontEnd {
+public:
+    ~WindowFrontEnd() override { finish(); }
+
+    bool start(const HostOptions& options, std::string& error) override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        square_pixels_ = options.square_pixels;
+        scale_ = options.scale;
+        window_ = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+        if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            finish_video();
+            return false;
+        }
+        SDL_StartTextInput();
+        open_audio();
+        started_ = true;
+        present(true);
+        return true;
+    }
+
+    void service(std::deque<uint16_t>& keys) override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event, keys);
+        present(false);
+    }
+
+    void wait_for_input(int milliseconds) override {
+        present(false);
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
+
+    bool has_keyboard() const override { return true; }
+
+    void beep() override {
+        if (audio_ == 0) return;
+        // Beeps asked for faster than they sound are dropped rather than queued for ever.
+        if (SDL_GetQueuedAudioSize(audio_) > audio_rate * sizeof(int16_t) / 2) return;
+        std::vector<int16_t> tone(audio_rate * beep_milliseconds / 1000);
+        int half_period = audio_rate / beep_hertz / 2;
+        for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / half_period) % 2 ? -4000 : 4000;
+        SDL_QueueAudio(audio_, tone.data(), Uint32(tone.size() * sizeof(int16_t)));
+        SDL_PauseAudioDevice(audio_, 0);
+    }
+
+    void finish() override {
+        if (!started_) return;
+        started_ = false;
+        if (audio_) {
+            // Let a last beep finish.
+            for (int i = 0; i < 30 && SDL_GetQueuedAudioSize(audio_) > 0; ++i) SDL_Delay(10);
+            SDL_CloseAudioDevice(audio_);
+            audio_ = 0;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        SDL_StopTextInput();
+        finish_video();
+    }
+
+private:
+    void finish_video() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void open_audio() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: beeps are silent
+        SDL_AudioSpec want{};
+        want.freq = audio_rate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (audio_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void handle(const SDL_Event& event, std::deque<uint16_t>& keys) {
+        switch (event.type) {
+            case SDL_QUIT:
+                // Closing the window ends the run as a normal exit.
+                throw pc::ProgramExit{0};
+            case SDL_KEYDOWN: {
+                uint16_t word = 0;
+                WindowKey kind = window_key(event.key.keysym.sym, event.key.keysym.mod, word);
+                suppress_text_ = kind != WindowKey::text;
+                if (kind == WindowKey::word) keys.push_back(word);
+                if (kind == WindowKey::host && !event.key.repeat) toggle_fullscreen();
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (!suppress_text_)
+                    for (uint16_t word : window_text_keys(event.text.text)) keys.push_back(word);
+                suppress_text_ = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    redraw_ = true;
+                break;
+            default: break;
+        }
+    }
+
+    void toggle_fullscreen() {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        redraw_ = true;
+    }
+
+    // The picture's size as the monitor shows it: 320x200 and 640x350 become 4:3.
+    void shown_size(const pc::Frame& frame, int& width, int& height) const {
+        width = frame.width;
+        height = frame.height;
+        if (!square_pixels_ && frame.display_aspect > 0) height = int(std::lround(width / frame.display_aspect));
+    }
+
+    // A new mode: the window takes the largest whole scale that fits the desktop, or --scale.
+    void fit_window(const pc::Frame& frame) {
+        int width = 0, height = 0;
+        shown_size(frame, width, height);
+        int scale = scale_;
+        if (scale == 0) {
+            SDL_Rect usable{0, 0, 1024, 768};
+            SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+            scale = std::max(1, std::min(usable.w * 9 / 10 / width, usable.h * 9 / 10 / height));
+        }
+        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+            SDL_SetWindowSize(window_, width * scale, height * scale);
+    }
+
+    void present(bool now) {
+        if (!started_) return;
+        uint64_t generation = pc::display_generation();
+        auto time = steady::now();
+        if (generation == last_generation_ && !redraw_) return;
+        if (!now && time - last_present_ < std::chrono::milliseconds(16)) return;
+        last_generation_ = generation;
+        last_present_ = time;
+        redraw_ = false;
+        pc::Frame frame;
+        pc::display_render(frame);
+        if (frame.width <= 0 || frame.height <= 0 || frame.pixels.size() < size_t(frame.width) * frame.height) {
+            frame.width = 640;
+            frame.height = 400;
+            frame.pixels.assign(size_t(frame.width) * frame.height, 0);
+        }
+        if (frame.width != texture_width_ || frame.height != texture_height_ || frame.display_aspect != aspect_) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                         frame.height);
+            texture_width_ = frame.width;
+            texture_height_ = frame.height;
+            aspect_ = frame.display_aspect;
+            fit_window(frame);
+        }
+        if (!texture_) return;
+        SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * int(sizeof(uint32_t)));
+        int output_width = 0, output_height = 0;
+        SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+        int width = 0, height = 0;
+        shown_size(frame, width, height);
+        // Largest size with the picture's aspect that fits; whole multiples with --scale.
+        double fit = std::min(double(output_width) / width, double(output_height) / height);
+        if (scale_ > 0) fit = std::max(1.0, std::floor(fit));
+        SDL_Rect target{0, 0, int(width * fit), int(height * fit)};
+        target.x = (output_width - target.w) / 2;
+        target.y = (output_height - target.h) / 2;
+        SDL_SetTextureScaleMode(texture_, (target.w % frame.width == 0 && target.h % frame.height == 0)
+                                              ? SDL_ScaleModeNearest
+                                              : SDL_ScaleModeLinear);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        SDL_RenderPresent(renderer_);
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    int texture_width_ = 0, texture_height_ = 0;
+    double aspect_ = 0;
+    bool square_pixels_ = false;
+    int scale_ = 0;
+    bool started_ = false;
+    bool redraw_ = true;
+    bool suppress_text_ = false;
+    uint64_t last_generation_ = ~uint64_t{0};
+    steady::time_point last_present_{};
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_window_front_end() { return std::make_unique<WindowFrontEnd>(); }
+
+bool window_available() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x && *x) && !(wayland && *wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+}  // namespace host
