@@ -40,6 +40,12 @@ bool driver_next_mode(DriverMode& mode) {
     return false;
 }
 
+bool driver_set_mode(uint16_t) { return false; }
+
+bool driver_leave_mode(uint16_t) { return false; }
+
+bool driver_set_palette(const uint8_t*) { return false; }
+
 bool driver_write_row(uint16_t, uint16_t, uint16_t, const uint8_t*) { return false; }
 
 bool driver_read_row(uint16_t, uint16_t, uint16_t, uint8_t*, uint16_t& answer) {

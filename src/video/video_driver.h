@@ -18,6 +18,10 @@ struct DriverMode {
 // Each returns false, doing nothing, when no driver is loaded.
 bool driver_first_mode(DriverMode& mode);                     // 02h
 bool driver_next_mode(DriverMode& mode);                      // 03h
+bool driver_set_mode(uint16_t mode_number);                   // 05h
+bool driver_leave_mode(uint16_t mode_number);                 // 06h
+// 07h: three bytes (red, green, blue, 8-bit values) per colour.
+bool driver_set_palette(const uint8_t* table);
 bool driver_write_row(uint16_t y, uint16_t x1, uint16_t x2, const uint8_t* pixels);  // 10h
 // 20h: `answer` is the driver's AX (0 done).
 bool driver_read_row(uint16_t y, uint16_t x1, uint16_t x2, uint8_t* buffer, uint16_t& answer);
