@@ -1,6 +1,6 @@
 // Codes of 2..12 bits, least significant bit first, in sub-blocks of up to 255 bytes. Every string of the
-// table is its prefix code plus one pixel; a string is expanded back to front onto a stack, then copied into
-// the row. Every pixel is limited to the bits of the colour table in force.
+// table is its prefix code plus one pixel; knowing each string's length, the decoder writes it back to
+// front straight into the output. Every pixel is limited to the bits of the colour table in force.
 #include "deweave/lzw_decoder.h"
 
 #include <cstring>
@@ -12,6 +12,7 @@ namespace {
 
 constexpr unsigned kTableSize = 4096;
 constexpr unsigned kMaxCodeWidth = 12;
+constexpr size_t kFlushSize = 1 << 20;
 
 struct GifLzwDecoder {
     // Data bytes come from sub-blocks; bits wait in an accumulator, low bits first.
@@ -30,6 +31,7 @@ struct GifLzwDecoder {
 
     uint16_t prefix[kTableSize];
     uint8_t suffix[kTableSize];
+    uint16_t length[kTableSize];  // pixels in each string, at most kTableSize
     uint8_t stack[kTableSize + 1];
 };
 
@@ -87,29 +89,31 @@ bool skip_rest_of_data(GifLzwDecoder& d) {
     }
 }
 
-// Collects pixels into rows and hands each complete row to the temporary file.
-struct RowSink {
+// The image's pixels in file order, gathered in a large buffer and written out in big pieces. Only complete
+// rows count: a partly filled last row is cut off again at the end.
+struct PixelSink {
     TempFile* temp;
-    std::vector<uint8_t> row;
-    size_t row_x = 0;
-    uint32_t rows_left = 0;
+    std::vector<uint8_t> buffer;  // kFlushSize plus room for one whole string
+    size_t used = 0;
+    uint64_t pixels_left = 0;
 
-    // Copies n pixels; true once the last row of the image is out.
-    bool put(const uint8_t* pixels, size_t n) {
-        while (n > 0) {
-            size_t room = row.size() - row_x;
-            size_t part = n < room ? n : room;
-            std::memcpy(row.data() + row_x, pixels, part);
-            row_x += part;
-            pixels += part;
-            n -= part;
-            if (row_x == row.size()) {
-                temp_write(*temp, row.data(), row.size());
-                row_x = 0;
-                if (--rows_left == 0) return true;
-            }
+    // Room for one string of up to n pixels at buffer[used]; false when the image has fewer pixels left.
+    bool room_for(size_t n) {
+        if (used >= kFlushSize) {
+            temp_write(*temp, buffer.data(), used);
+            used = 0;
         }
-        return false;
+        return n <= pixels_left;
+    }
+    // Takes n pixels written at buffer[used]; true once the image is complete.
+    bool took(size_t n) {
+        used += n;
+        pixels_left -= n;
+        return pixels_left == 0;
+    }
+    void finish() {
+        temp_write(*temp, buffer.data(), used);
+        used = 0;
     }
 };
 
@@ -130,8 +134,11 @@ DecodeResult decode_to_temp(InputStream& in, TempFile& temp, const ImageShape& s
     std::memset(d.prefix, 0, sizeof d.prefix);
     std::memset(d.suffix, 0, sizeof d.suffix);
 
-    RowSink sink{&temp, std::vector<uint8_t>(shape.width), 0, shape.height};
-    bool complete = shape.width == 0 || shape.height == 0;
+    for (unsigned c = 0; c < kTableSize; ++c) d.length[c] = 1;
+
+    PixelSink sink{&temp, std::vector<uint8_t>(kFlushSize + kTableSize + 1), 0,
+                   uint64_t{shape.width} * shape.height};
+    bool complete = sink.pixels_left == 0;
     bool have_old = false;  // false at the start and after each clear code: the next code adds no string
     unsigned old_code = 0;
     uint8_t first_char = 0;
@@ -150,7 +157,9 @@ DecodeResult decode_to_temp(InputStream& in, TempFile& temp, const ImageShape& s
             first_char = static_cast<uint8_t>(code & d.root_mask);
             old_code = code;
             have_old = true;
-            complete = sink.put(&first_char, 1);
+            sink.room_for(1);
+            sink.buffer[sink.used] = first_char;
+            complete = sink.took(1);
             // Only a minimum code size below 2 starts with a full first width.
             if (d.next_code >= d.code_limit && d.code_width < kMaxCodeWidth) {
                 ++d.code_width;
@@ -158,25 +167,42 @@ DecodeResult decode_to_temp(InputStream& in, TempFile& temp, const ImageShape& s
             }
             continue;
         }
-        unsigned top = kTableSize + 1;
-        unsigned k = code;
-        if (code >= d.next_code) {
-            // The string being defined right now: the previous string plus its own first pixel.
+        // The string being defined right now is the previous string plus its own first pixel.
+        bool pending = code >= d.next_code;
+        unsigned k = pending ? old_code : code;
+        unsigned n = d.length[k];  // pixels of string k
+        if (sink.room_for(n + pending)) {
+            // Straight into place, back to front.
+            uint8_t* out = sink.buffer.data() + sink.used;
+            if (pending) out[n] = first_char;
+            for (unsigned i = n - 1; i > 0; --i) {
+                out[i] = d.suffix[k];
+                k = d.prefix[k];
+            }
+            first_char = static_cast<uint8_t>(k & d.root_mask);
+            out[0] = first_char;
+            complete = sink.took(n + pending);
+        } else {
+            // The last pixels of the image: expand on the stack and keep what fits.
+            unsigned top = kTableSize + 1;
+            if (pending) d.stack[--top] = first_char;
+            while (k >= d.clear_code && top > 1) {
+                d.stack[--top] = d.suffix[k];
+                k = d.prefix[k];
+            }
+            first_char = static_cast<uint8_t>(k & d.root_mask);
             d.stack[--top] = first_char;
-            k = old_code;
+            size_t string_size = kTableSize + 1 - top;
+            size_t take = sink.pixels_left < string_size ? static_cast<size_t>(sink.pixels_left) : string_size;
+            std::memcpy(sink.buffer.data() + sink.used, d.stack + top, take);
+            complete = sink.took(take);
         }
-        // Codes below the clear code are single pixels; the stack bound stops a damaged chain.
-        while (k >= d.clear_code && top > 1) {
-            d.stack[--top] = d.suffix[k];
-            k = d.prefix[k];
-        }
-        first_char = static_cast<uint8_t>(k & d.root_mask);
-        d.stack[--top] = first_char;
-        complete = sink.put(d.stack + top, kTableSize + 1 - top);
 
         if (d.next_code < kTableSize) {
             d.prefix[d.next_code] = static_cast<uint16_t>(old_code);
             d.suffix[d.next_code] = first_char;
+            unsigned longer = d.length[old_code] + 1u;
+            d.length[d.next_code] = static_cast<uint16_t>(longer < kTableSize ? longer : kTableSize);
             ++d.next_code;
         }
         // The width grows once the string 2^width - 1 exists; at 12 bits the table just stops growing.
@@ -185,6 +211,13 @@ DecodeResult decode_to_temp(InputStream& in, TempFile& temp, const ImageShape& s
             d.code_limit *= 2;
         }
         old_code = code;
+    }
+    sink.finish();
+    // A partly filled last row is not kept.
+    if (shape.width > 0) {
+        uint64_t written = uint64_t{shape.width} * shape.height - sink.pixels_left;
+        if (!temp_flush(temp) || !temp_truncate(temp, written - written % shape.width))
+            return kDecodeTempFailed;
     }
     if (!skip_rest_of_data(d)) return kDecodeFailed;
     if (!temp_flush(temp)) return kDecodeTempFailed;

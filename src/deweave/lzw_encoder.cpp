@@ -2,10 +2,16 @@
 // with the same prefix (next_sibling). Matching a pixel walks the children of the current string, so the
 // table needs no hashing. When code 4095 has been given out, the next unmatched string is written with 12
 // bits and followed by a clear code.
+//
+// Single pixels have far more longer strings than any other string, so their children are also indexed
+// directly by (pixel, next pixel). An index entry needs no clearing: it is believed only when that code is
+// in the current table with that prefix and suffix, and as every string exists once in the table, such a
+// code is the string's code.
 #include "deweave/lzw_encoder.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "deweave/row_order.h"
@@ -32,6 +38,7 @@ struct GifLzwEncoder {
     int16_t next_sibling[kTableSize];
     int16_t prefix[kTableSize];
     uint8_t suffix[kTableSize];
+    uint16_t pixel_child[256 * 256];  // code of the string (pixel, next pixel), when current
 
     uint32_t bits = 0;  // pending bits, low first
     unsigned bit_count = 0;
@@ -81,6 +88,7 @@ void lzw_encode_start(OutputStream& out, unsigned bits) {
     e.bit_count = 0;
     e.block_count = 0;
     reset_table(e);
+    std::fill(std::begin(e.pixel_child), std::end(e.pixel_child), 0);
     write_code(e, e.clear_code);
     e.current = kNone;
 }
@@ -96,14 +104,26 @@ void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
     for (; i < n; ++i) {
         uint8_t p = pixels[i];
         int last = kNone;
-        int c = e.first_child[current];
-        while (c != kNone && e.suffix[c] != p) {
-            last = c;
-            c = e.next_sibling[c];
-        }
-        if (c != kNone) {
-            current = c;
-            continue;
+        int c;
+        if (current < static_cast<int>(e.clear_code)) {
+            unsigned slot = static_cast<unsigned>(current) << 8 | p;
+            c = e.pixel_child[slot];
+            if (c > static_cast<int>(e.end_code) && c < static_cast<int>(e.next_code) && e.prefix[c] == current &&
+                e.suffix[c] == p) {
+                current = c;
+                continue;
+            }
+            // Not a string yet; the new one goes first among its siblings, whose order does not matter.
+        } else {
+            c = e.first_child[current];
+            while (c != kNone && e.suffix[c] != p) {
+                last = c;
+                c = e.next_sibling[c];
+            }
+            if (c != kNone) {
+                current = c;
+                continue;
+            }
         }
         write_code(e, static_cast<unsigned>(current));
         unsigned made = e.next_code;
@@ -112,10 +132,15 @@ void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
             e.suffix[made] = p;
             e.first_child[made] = kNone;
             e.next_sibling[made] = kNone;
-            if (last == kNone)
+            if (current < static_cast<int>(e.clear_code)) {
+                e.next_sibling[made] = e.first_child[current];
                 e.first_child[current] = static_cast<int16_t>(made);
-            else
+                e.pixel_child[static_cast<unsigned>(current) << 8 | p] = static_cast<uint16_t>(made);
+            } else if (last == kNone) {
+                e.first_child[current] = static_cast<int16_t>(made);
+            } else {
                 e.next_sibling[last] = static_cast<int16_t>(made);
+            }
             e.next_code = made + 1;
         }
         // Widen right after code 2^width is made, as a decoder does one code later; a full table
