@@ -4,9 +4,9 @@
 #include <cstdint>
 
 // The display mode must be set again before the next picture.
-extern uint8_t mode_change_pending;
+extern uint16_t mode_change_pending;
 // Leaving graphics is allowed; when clear the mode and picture stay.
-extern uint8_t may_leave_mode;
+extern uint16_t may_leave_mode;
 // Mode number of the graphics mode in force, 0 when none.
 extern uint16_t current_graphics_mode;
 // The video_mode value of the most recent picture.

@@ -1,4 +1,26 @@
+// put_image_row: one decoded row in, zero or more output rows out. The row is mapped onto
+// output rows by the vertical scale, prepared once (placed, scaled, masked and translated
+// through colour_map), then drawn, dithered or printed for each output row inside the clip
+// rectangle. Afterwards the keyboard is polled and row_y moves on.
+#include "console/console.h"
+#include "readers/error_codes.h"
+#include "readers/gif_reader.h"
+#include "readers/image_info.h"
+#include "settings/settings.h"
+#include "support/dos_services.h"
+#include "support/key_codes.h"
+#include "video/bios_services.h"
+#include "video/drawing.h"
+#include "viewer/colour_map.h"
+#include "viewer/dither.h"
+#include "viewer/file_type.h"
+#include "viewer/graphics_text.h"
+#include "viewer/pipeline_keys.h"
 #include "viewer/row_interface.h"
+#include "viewer/row_scaling.h"
+#include "viewer/unconnected_calls.h"
+
+#include "pc/video_bios.h"
 
 uint8_t row_buffer[row_buffer_size];
 uint16_t row_x = 0;
@@ -12,7 +34,197 @@ uint8_t key_queue[key_queue_capacity + 1];
 uint16_t progress_cells_shown = 65535;
 ViewState view;
 
-void put_image_row() {
+namespace {
+
+constexpr uint8_t preload_memory_error = 7;
+
+// GIF interlace: rows 0, 8, 16, ...; then 4, 12, ...; then 2, 6, ...; then 1, 3, 5, ...
+constexpr uint8_t interlace_step[4] = {8, 8, 4, 2};
+constexpr uint8_t interlace_first[4] = {0, 4, 2, 1};
+constexpr uint8_t interlace_done = 4;
+
+// One byte per visible output pixel: 1 where the source pixel was the transparent index.
+uint8_t transparency_mask[row_buffer_size];
+
+bool text_rows() { return file_type == file_type_text; }
+
+uint16_t scale_y() { return settings.scale_y_percent ? settings.scale_y_percent : 1; }
+
+// Leaves the row's n output pixels at the start of row_buffer, ready to draw. False when
+// the display's pixel format gets no preparation (nothing is then drawn).
+bool prepare_row(uint16_t first, uint16_t last) {
+    const uint16_t n = uint16_t(last - first + 1);
+    const bool rgb = image_info.bits_per_output_pixel == 24;
+    if (display_pixel_bits == 15 && rgb) {
+        convert_rgb_to_15();
+        place_row(2);
+        scale_row(first, last, 2);
+        return true;
+    }
+    if (display_pixel_bits != 8 && display_pixel_bits != 15) return false;
+    if (rgb) convert_rgb_to_332();
+    place_row(1);
+    scale_row(first, last, 1);
+    if (!text_rows()) {
+        if (image_info.transparency_on)
+            for (uint16_t k = 0; k < n; ++k) transparency_mask[k] = row_buffer[k] == image_info.transparent_index;
+        for (uint16_t k = 0; k < n; ++k) row_buffer[k] = colour_map[row_buffer[k]];
+    }
+    if (display_pixel_bits == 15) expand_indices_to_15(n);
+    return true;
+}
+
+void write_text_row(uint16_t screen_row, uint16_t x0, const uint8_t* chars, uint16_t n) {
+    if (screen_row > 255) return;
+    const uint8_t attribute = settings.general_text_colour;
+    for (uint16_t k = 0; k < n && x0 + k <= 255; ++k) {
+        // One cell per byte, control characters included (the teletype writer would act
+        // on BEL, BS, LF and CR instead of showing them).
+        set_cursor(uint8_t(screen_row), uint8_t(x0 + k));
+        pc::bios_write_char_attr(chars[k], attribute, 0, 1);
+    }
+}
+
+// Draws (or prints) the prepared output row `pixels` of n pixels at output row r.
+void output_row(uint16_t r, uint16_t first, uint16_t last, const uint8_t* pixels) {
+    const uint16_t n = uint16_t(last - first + 1);
+    if (print_in_progress) {
+        if (!text_rows() && print_row(pixels)) stop_requested = 1;
+        return;
+    }
+    const uint16_t screen_row = uint16_t(settings.window_offset_y + (r - view.pan_y));
+    const uint16_t x0 = uint16_t(settings.window_offset_x + first - view.pan_x);
+    const uint16_t x1 = uint16_t(settings.window_offset_x + last - view.pan_x);
+    if (save_under_on) gif_save_row_segment(screen_row, x0, x1);
+    if (text_rows()) {
+        write_text_row(screen_row, x0, pixels, n);
+        return;
+    }
+    if (!image_info.transparency_on) {
+        put_row(screen_row, x0, x1, pixels);
+        return;
+    }
+    const uint8_t bytes = display_pixel_bits == 15 ? 2 : 1;
+    uint16_t k = 0;
+    while (k < n) {
+        if (transparency_mask[k]) {
+            ++k;
+            continue;
+        }
+        uint16_t end = k;
+        while (end + 1 < n && !transparency_mask[end + 1]) ++end;
+        put_row(screen_row, uint16_t(x0 + k), uint16_t(x0 + end), pixels + k * bytes);
+        k = uint16_t(end + 1);
+    }
+}
+
+// Dithers the grey row for output row r; false when the buffers could not be had.
+bool output_dithered(uint16_t r, uint16_t first, uint16_t last) {
+    const uint16_t n = uint16_t(last - first + 1);
+    if (!dither_buffers_ready(n)) {
+        show_message_on_screen(7, "Insufficient Memory for dither.");
+        image_done = 1;
+        return false;
+    }
+    if (dither_kind == dither_error_diffusion) {
+        diffuse_row(row_buffer, n);
+        output_row(r, first, last, dither_output_row());
+        return true;
+    }
+    // The band is drawn once its last row has come; the rows before it are drawn now.
+    if (!gather_band_row(row_buffer, n)) return true;
+    for (uint8_t k = 0; k < cell_height; ++k) {
+        band_output_row(k, n);
+        output_row(uint16_t(r - cell_height + 1 + k), first, last, dither_output_row());
+    }
+    return true;
+}
+
+void draw_visible_rows() {
+    uint16_t first, last;
+    if (!visible_columns(first, last)) return;
+    const uint64_t y = row_y;
+    const uint64_t sy = scale_y();
+    uint64_t r0, r1;  // output rows r0 .. r1 - 1
+    if (sy == 100) {
+        r0 = y;
+        r1 = y + 1;
+    } else if (sy > 100) {
+        r0 = y * sy / 100;
+        r1 = (y + 1) * sy / 100;
+    } else {
+        // Of the source rows falling on one output row, the last one is shown.
+        r0 = y * sy / 100;
+        r1 = (y + 1) * sy / 100 != r0 ? r0 + 1 : r0;
+    }
+    if (r0 < view.clip_min_y) r0 = view.clip_min_y;
+    if (r1 > uint64_t(view.clip_max_y) + 1) r1 = uint64_t(view.clip_max_y) + 1;
+    bool prepared = false;
+    const bool dither = dither_active && !text_rows();
+    for (uint64_t r = r0; r < r1; ++r) {
+        if (!prepared) {
+            if (!prepare_row(first, last)) return;
+            prepared = true;
+        }
+        if (dither) {
+            if (!output_dithered(uint16_t(r), first, last)) return;
+        } else {
+            output_row(uint16_t(r), first, last, row_buffer);
+        }
+        if (r >= view.clip_max_y && !image_info.interlaced) image_done = 1;
+        if (stop_requested) return;
+    }
+}
+
+void show_print_progress_bar() {
+    if (!settings.show_print_progress || !print_in_progress) return;
+    const uint16_t height = image_info.screen_height ? image_info.screen_height : 1;
+    uint32_t cells = (uint32_t(row_y) + 1) * 10 / height;
+    if (cells > 10) cells = 10;
+    if (cells == progress_cells_shown) return;
+    progress_cells_shown = uint16_t(cells);
+    char text[22] = " Printing \xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0 ";
+    for (uint32_t i = 0; i < cells; ++i) text[10 + i] = char(0xDB);
+    show_message_on_screen(7, text);
+}
+
+void advance_row() {
     row_x = 0;
-    ++row_y;
+    if (!image_info.interlaced) {
+        ++row_y;
+        return;
+    }
+    const uint16_t top = image_info.image_top;
+    const uint16_t height = image_info.image_height;
+    if (interlace_pass >= interlace_done) {
+        row_y = uint16_t(height + top);
+        return;
+    }
+    uint32_t y = uint32_t(uint16_t(row_y - top)) + interlace_step[interlace_pass];
+    while (y >= height) {
+        ++interlace_pass;
+        if (interlace_pass >= interlace_done) {
+            y = height;
+            break;
+        }
+        y = interlace_first[interlace_pass];
+    }
+    row_y = uint16_t(y + top);
+}
+
+}  // namespace
+
+void put_image_row() {
+    if (preload_pass) {
+        uint16_t status = 0;
+        preload_store_row(status);
+        if (status != 0) {
+            stop_requested = 1;
+            show_error(preload_memory_error);
+        }
+    } else {
+        draw_visible_rows();
+        if (poll_decode_keys()) show_print_progress_bar();
+    }
+    advance_row();
 }

@@ -1,0 +1,158 @@
+// Placement and point-sampled scaling, all in place in row_buffer. Enlarging works from
+// the last output pixel back and reducing from the first forward, so no pixel is
+// overwritten before it is read. Scale steps are 16.16 fixed point, one division per row.
+#include "viewer/row_scaling.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "readers/image_info.h"
+#include "settings/settings.h"
+#include "viewer/colour_map.h"
+#include "viewer/row_interface.h"
+
+namespace {
+
+uint16_t scale_x() { return settings.scale_x_percent ? settings.scale_x_percent : 1; }
+
+bool rgb_source() { return image_info.bits_per_output_pixel == 24; }
+
+// Placed pixels a row of this many bytes per pixel may occupy.
+uint32_t buffer_pixels(uint8_t bytes_per_pixel) { return row_buffer_size / bytes_per_pixel; }
+
+// RGB rows hold at most a third of the buffer in pixels.
+uint16_t source_pixels() {
+    uint32_t w = image_info.image_width;
+    if (rgb_source()) w = std::min<uint32_t>(w, row_buffer_size / 3);
+    return uint16_t(w);
+}
+
+// One past the last placed pixel: the image's right edge, or while printing the logical
+// screen's, never beyond the buffer.
+uint32_t placed_end(uint8_t bytes_per_pixel) {
+    uint32_t end = uint32_t(image_info.image_left) + source_pixels();
+    if (print_in_progress) end = std::max<uint32_t>(end, image_info.screen_width);
+    return std::min(end, buffer_pixels(bytes_per_pixel));
+}
+
+template <int B>
+void copy_pixel(uint32_t to, uint32_t from) {
+    std::memcpy(row_buffer + to * B, row_buffer + from * B, B);
+}
+
+template <int B>
+void scale_pixels(uint16_t first, uint16_t last) {
+    const uint32_t sx = scale_x();
+    const uint32_t n = uint32_t(last) - first + 1;
+    if (sx == 100) {
+        std::memmove(row_buffer, row_buffer + uint32_t(first) * B, n * B);
+    } else if (sx > 100) {
+        const uint32_t step = 6553600 / sx;
+        const uint32_t s0 = uint32_t((uint64_t(first) * step) >> 16);
+        const uint32_t s_last = uint32_t((uint64_t(last) * step) >> 16);
+        std::memmove(row_buffer, row_buffer + s0 * B, (s_last - s0 + 1) * B);
+        for (uint32_t k = n; k-- > 0;) {
+            const uint32_t s = uint32_t((uint64_t(first + k) * step) >> 16);
+            copy_pixel<B>(k, s - s0);
+        }
+    } else {
+        const uint32_t whole = 100 / sx;
+        const uint32_t fraction = (100 % sx) * 65536 / sx;
+        const uint32_t product = uint32_t(first) * fraction;
+        uint32_t position = uint32_t(first) * whole + (product >> 16);
+        uint32_t running = product & 0xFFFF;
+        for (uint32_t k = 0; k < n; ++k) {
+            copy_pixel<B>(k, position);
+            position += whole;
+            running += fraction;
+            if (running >= 65536) {
+                running -= 65536;
+                ++position;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool visible_columns(uint16_t& first, uint16_t& last) {
+    const uint64_t sx = scale_x();
+    const uint8_t bytes = rgb_source() && display_pixel_bits == 15 ? 2 : 1;
+    int64_t lo, hi;
+    if (print_in_progress) {
+        lo = view.clip_min_x;
+        hi = view.clip_max_x;
+    } else {
+        lo = int64_t((uint64_t(image_info.image_left) * sx + 99) / 100);
+        hi = int64_t((uint64_t(image_info.image_left + image_info.image_width) * sx) / 100) - 1;
+        lo = std::max<int64_t>(lo, view.clip_min_x);
+        hi = std::min<int64_t>(hi, view.clip_max_x);
+    }
+    // Never past what the buffer holds, before or after scaling.
+    hi = std::min<int64_t>(hi, int64_t(uint64_t(placed_end(bytes)) * sx / 100) - 1);
+    const uint16_t room = display_pixel_bits == 15 ? max_output_pixels_15 : max_output_pixels;
+    if (hi >= lo) hi = std::min<int64_t>(hi, lo + room - 1);
+    if (lo > hi) return false;
+    first = uint16_t(lo);
+    last = uint16_t(hi);
+    return true;
+}
+
+void place_row(uint8_t bytes_per_pixel) {
+    const uint32_t left = image_info.image_left;
+    const uint32_t limit = buffer_pixels(bytes_per_pixel);
+    if (left >= limit) return;
+    const uint32_t count = std::min<uint32_t>(source_pixels(), limit - left);
+    if (left > 0) {
+        std::memmove(row_buffer + left * bytes_per_pixel, row_buffer, count * bytes_per_pixel);
+        // Enlarged rows may sample one column left of the image (the step is truncated):
+        // give it the image's first pixel rather than a stale byte.
+        std::memcpy(row_buffer + (left - 1) * bytes_per_pixel, row_buffer + left * bytes_per_pixel,
+                    bytes_per_pixel);
+    }
+    if (print_in_progress && bytes_per_pixel == 1) {
+        std::memset(row_buffer, image_info.background_index, left);
+        const uint32_t end = placed_end(1);
+        if (left + count < end) std::memset(row_buffer + left + count, image_info.background_index, end - left - count);
+    }
+}
+
+void scale_row(uint16_t first, uint16_t last, uint8_t bytes_per_pixel) {
+    if (bytes_per_pixel == 2)
+        scale_pixels<2>(first, last);
+    else
+        scale_pixels<1>(first, last);
+}
+
+void convert_rgb_to_332() {
+    const uint16_t w = source_pixels();
+    for (uint32_t i = 0; i < w; ++i) {
+        const uint8_t* p = row_buffer + 3 * i;
+        row_buffer[i] = uint8_t((p[0] & 0xE0) + ((p[1] & 0xE0) >> 3) + (p[2] >> 6));
+    }
+}
+
+namespace {
+void store_word(uint32_t index, uint16_t word) {
+    row_buffer[2 * index] = uint8_t(word);
+    row_buffer[2 * index + 1] = uint8_t(word >> 8);
+}
+uint16_t word_15(uint8_t r, uint8_t g, uint8_t b) {
+    return uint16_t(((r & 0xF8) << 7) + ((g & 0xF8) << 2) + (b >> 3));
+}
+}  // namespace
+
+void convert_rgb_to_15() {
+    const uint16_t w = source_pixels();
+    for (uint32_t i = 0; i < w; ++i) {
+        const uint8_t r = row_buffer[3 * i], g = row_buffer[3 * i + 1], b = row_buffer[3 * i + 2];
+        store_word(i, word_15(r, g, b));
+    }
+}
+
+void expand_indices_to_15(uint16_t n) {
+    for (uint32_t k = n; k-- > 0;) {
+        const uint8_t* c = display_palette[row_buffer[k]];
+        store_word(k, word_15(c[0], c[1], c[2]));
+    }
+}

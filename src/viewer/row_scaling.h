@@ -1,0 +1,26 @@
+// The horizontal half of the row pipeline: which output columns a row covers, and the
+// in-place preparation that leaves exactly those output pixels at the start of row_buffer.
+#pragma once
+#include <cstdint>
+
+// Output pixels a prepared row may hold: room is left in row_buffer for padding to a whole
+// dither cell (8-bit rows) or for the two-byte pixels of 15-bit colour.
+constexpr uint16_t max_output_pixels = 7200;
+constexpr uint16_t max_output_pixels_15 = 3600;
+
+// Output columns first..last of the current row (scaled, clipped, limited to what the
+// buffer holds); false when none is visible.
+bool visible_columns(uint16_t& first, uint16_t& last);
+
+// Moves the row right by image_left so that the buffer index is the logical-screen x,
+// repeats the image's first pixel just left of it, and while printing fills the rest of
+// the logical screen with the background. bytes_per_pixel is 1 or 2.
+void place_row(uint8_t bytes_per_pixel);
+// Point-samples output columns first..last of the placed row to the buffer start.
+void scale_row(uint16_t first, uint16_t last, uint8_t bytes_per_pixel);
+
+// True-colour triplets to 3-3-2 indices, or to 15-bit words (5-5-5, little-endian).
+void convert_rgb_to_332();
+void convert_rgb_to_15();
+// n palette indices at the buffer start to 15-bit words from display_palette.
+void expand_indices_to_15(uint16_t n);
