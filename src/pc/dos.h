@@ -44,6 +44,7 @@ uint16_t dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t
 uint16_t dos_seek(uint16_t handle, uint8_t method, int32_t offset, uint32_t& position);
 uint16_t dos_delete(const char* name);                          // 41h
 uint16_t dos_get_attributes(const char* name, uint16_t& attributes);  // 43h/00h
+uint16_t dos_set_attributes(const char* name, uint16_t attributes);   // 43h/01h: read-only bit only
 
 void dos_set_dta(uint8_t* dta);  // 1Ah
 uint8_t* dos_get_dta();          // 2Fh
@@ -57,6 +58,5 @@ void dos_get_time(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_t& h
 uint8_t dos_direct_console_input();  // 07h: waits; an extended key comes as 00h, then its scan code
 bool dos_key_waiting();              // 0Bh
 
-// Host side: the host path that a DOS name stands for (empty for devices and bad names).
-// Used by the front end and tests; the program never sees host paths.
+// Host side: the host path that a DOS name stands for is in pc/dos_host.h.
 }  // namespace pc

@@ -23,5 +23,8 @@ void set_input_pump(InputPump pump);
 uint16_t bios_read_key();
 // INT 16h 01h: true and the next key (left in the buffer) when one is waiting.
 bool bios_peek_key(uint16_t& scan_ascii);
+// INT 16h 10h/11h: as 00h/01h, but grey keys keep AL = E0h.
+uint16_t bios_read_key_enhanced();
+bool bios_peek_key_enhanced(uint16_t& scan_ascii);
 
 }  // namespace pc

@@ -15,6 +15,8 @@ struct MachineConfig {
     uint32_t xms_kilobytes = 4096;                  // 0: no XMS driver
     std::string program_path;                       // DOS path of the program, e.g. "C:\\LUMORA\\LUMORA.EXE"
     std::string host_program_directory;             // host directory that DOS sees as the program's
+                                                    // (empty: the per-user default, see pc/dos_host.h)
+    std::string command_tail;                       // PSP:81h, the program's arguments as one line
 };
 
 // Resets every part of the machine to its power-on state with the given fittings

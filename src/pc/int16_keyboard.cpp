@@ -1,0 +1,35 @@
+// INT 16h keyboard BIOS: read, check and the shift flags, plus the enhanced
+// functions that keep grey keys' E0h.
+#include "pc/keyboard.h"
+#include "pc/memory.h"
+#include "pc/registers.h"
+
+namespace pc {
+
+void int16_keyboard(Registers& r) {
+    switch (r.ah()) {
+        case 0x00: r.ax = bios_read_key(); break;
+        case 0x01: {
+            uint16_t word = 0;
+            r.zero = !bios_peek_key(word);
+            if (!r.zero) r.ax = word;
+            break;
+        }
+        case 0x02: r.set_al(peek8(0x0040, 0x17)); break;
+        case 0x05: r.set_al(keyboard_push(r.cx) ? 0x00 : 0x01); break;
+        case 0x10: r.ax = bios_read_key_enhanced(); break;
+        case 0x11: {
+            uint16_t word = 0;
+            r.zero = !bios_peek_key_enhanced(word);
+            if (!r.zero) r.ax = word;
+            break;
+        }
+        case 0x12:
+            r.set_al(peek8(0x0040, 0x17));
+            r.set_ah(peek8(0x0040, 0x18));
+            break;
+        default: break;
+    }
+}
+
+}  // namespace pc

@@ -1,0 +1,68 @@
+// The printer adapters. A byte written to the data latch goes to the printer when the
+// strobe line (control bit 0) is pulsed; the printer here is always on line and ready,
+// and hands each byte to the host's sink.
+#include <array>
+
+#include "pc/port_devices.h"
+
+namespace pc {
+namespace {
+
+struct ParallelPort {
+    uint16_t base;
+    PortDevice device;
+    uint8_t data = 0;
+    uint8_t control = 0x0C;  // not initialising, select in
+};
+
+std::array<ParallelPort, 3> parallel_ports{{
+    {0x378, PortDevice::lpt1}, {0x278, PortDevice::lpt2}, {0x3BC, PortDevice::lpt3}}};
+
+// Status register: bit 7 not busy, bit 6 acknowledge (low active), bit 5 paper out,
+// bit 4 selected, bit 3 error (low active). A ready printer reads D8h, which the BIOS
+// turns into its status 90h.
+constexpr uint8_t ready_status = 0xD8;
+
+ParallelPort* find(uint16_t port) {
+    for (auto& p : parallel_ports) {
+        if (port >= p.base && port <= p.base + 2) return &p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool parallel_port(uint16_t port) { return find(port) != nullptr; }
+
+uint8_t parallel_port_in(uint16_t port) {
+    ParallelPort* p = find(port);
+    switch (port - p->base) {
+        case 0: return p->data;
+        case 1: return ready_status;
+        default: return uint8_t(p->control | 0xE0);
+    }
+}
+
+void parallel_port_out(uint16_t port, uint8_t value) {
+    ParallelPort* p = find(port);
+    switch (port - p->base) {
+        case 0: p->data = value; break;
+        case 1: break;  // the status register is read-only
+        default: {
+            // The printer takes the byte on the strobe's falling edge.
+            bool was_strobing = p->control & 0x01;
+            p->control = value & 0x1F;
+            if (was_strobing && !(value & 0x01)) port_sink_send(p->device, p->data);
+            break;
+        }
+    }
+}
+
+void parallel_ports_power_on() {
+    for (auto& p : parallel_ports) {
+        p.data = 0;
+        p.control = 0x0C;
+    }
+}
+
+}  // namespace pc

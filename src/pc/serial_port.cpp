@@ -1,0 +1,88 @@
+// The serial chips (8250 register set). Bytes written to the transmit register go to the
+// host's sink at once, so the transmitter always reads empty; nothing is ever received.
+// The modem lines show a device that is switched on (DSR, CTS and carrier).
+#include <array>
+
+#include "pc/port_devices.h"
+
+namespace pc {
+namespace {
+
+struct SerialPort {
+    uint16_t base;
+    PortDevice device;
+    uint8_t interrupt_enable = 0;
+    uint8_t line_control = 0x03;
+    uint8_t modem_control = 0;
+    uint8_t scratch = 0;
+    uint16_t divisor = 12;  // 9600 bit/s
+};
+
+std::array<SerialPort, 2> serial_ports{{{0x3F8, PortDevice::com1}, {0x2F8, PortDevice::com2}}};
+
+constexpr uint8_t line_status_idle = 0x60;  // transmit holding and shift registers empty
+constexpr uint8_t modem_status_on = 0xB0;   // carrier detect, data set ready, clear to send
+constexpr uint8_t divisor_latch = 0x80;     // line control bit 7
+
+SerialPort* find(uint16_t port) {
+    for (auto& p : serial_ports) {
+        if (port >= p.base && port <= p.base + 7) return &p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool serial_port(uint16_t port) { return find(port) != nullptr; }
+
+uint8_t serial_port_in(uint16_t port) {
+    SerialPort* p = find(port);
+    bool dlab = p->line_control & divisor_latch;
+    switch (port - p->base) {
+        case 0: return dlab ? uint8_t(p->divisor) : 0x00;  // receive buffer: nothing arrived
+        case 1: return dlab ? uint8_t(p->divisor >> 8) : p->interrupt_enable;
+        case 2: return 0x01;  // interrupt identification: none pending
+        case 3: return p->line_control;
+        case 4: return p->modem_control;
+        case 5: return line_status_idle;
+        case 6: return modem_status_on;
+        default: return p->scratch;
+    }
+}
+
+void serial_port_out(uint16_t port, uint8_t value) {
+    SerialPort* p = find(port);
+    bool dlab = p->line_control & divisor_latch;
+    switch (port - p->base) {
+        case 0:
+            if (dlab) {
+                p->divisor = uint16_t((p->divisor & 0xFF00) | value);
+            } else {
+                port_sink_send(p->device, value);
+            }
+            break;
+        case 1:
+            if (dlab) {
+                p->divisor = uint16_t((p->divisor & 0x00FF) | (value << 8));
+            } else {
+                p->interrupt_enable = value & 0x0F;
+            }
+            break;
+        case 3: p->line_control = value; break;
+        case 4: p->modem_control = value & 0x1F; break;
+        case 7: p->scratch = value; break;
+        default: break;
+    }
+}
+
+void serial_ports_power_on() {
+    for (auto& p : serial_ports) {
+        p.interrupt_enable = 0;
+        p.line_control = 0x03;
+        p.modem_control = 0;
+        p.scratch = 0;
+        p.divisor = 12;
+    }
+}
+
+}  // namespace pc
