@@ -1,6 +1,8 @@
 #include "host/host_options.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +34,12 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
         error = "--" + name + " takes no value";
         return false;
     };
+    static const char* const known[] = {"help", "version", "square-pixels", "display", "adapter", "keys", "clock",
+                                        "lpt1", "lpt2", "lpt3", "com1", "com2", "snap-on-exit", "scale"};
+    if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {
+        error = "--" + name + ": unknown host option (try --help)";
+        return false;
+    }
     if (name == "help" || name == "version") {
         if (!takes_no_value()) return false;
         (name == "help" ? o.help : o.version) = true;
@@ -101,8 +109,7 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
         o.scale = static_cast<int>(n);
         return true;
     }
-    error = "--" + name + ": unknown host option (try --help)";
-    return false;
+    return false;  // not reached: every known name is handled above
 }
 
 }  // namespace

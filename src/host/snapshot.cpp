@@ -9,25 +9,18 @@
 
 namespace host {
 
-bool write_png(const std::string& path, const pc::Frame& frame, std::string& error) {
-    const bool empty = frame.width <= 0 || frame.height <= 0 ||
-                       frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height;
+namespace {
+
+bool frame_is_empty(const pc::Frame& frame) {
+    return frame.width <= 0 || frame.height <= 0 ||
+           frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height;
+}
+
+// The image itself, outside the function that holds libpng's setjmp.
+void write_image(png_structp png, png_infop info, const pc::Frame& frame) {
+    const bool empty = frame_is_empty(frame);
     const int width = empty ? 1 : frame.width;
     const int height = empty ? 1 : frame.height;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        error = "cannot write " + path;
-        return false;
-    }
-    png_init_io(png, file);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -42,12 +35,29 @@ bool write_png(const std::string& path, const pc::Frame& frame, std::string& err
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        error = "cannot write " + path;
+}
+
+bool encode(FILE* file, const pc::Frame& frame) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
         return false;
     }
+    png_init_io(png, file);
+    write_image(png, info, frame);
+    png_destroy_write_struct(&png, &info);
     return true;
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const pc::Frame& frame, std::string& error) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && encode(file, frame);
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) error = "cannot write " + path;
+    return written;
 }
 
 std::string text_screen_utf8(const pc::TextScreen& screen) {
