@@ -21,6 +21,7 @@
 #include "host/snapshot.h"
 #include "pc/clock.h"
 #include "pc/display.h"
+#include "pc/dos_host.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 
@@ -79,21 +80,15 @@ void input_pump(bool will_block) {
     if (will_block) run.front->wait_for_input(10);
 }
 
-std::string program_directory() {
-    namespace fs = std::filesystem;
-    fs::path dir;
-    if (const char* home = std::getenv("LUMORA_HOME"); home && *home) {
-        dir = home;
-    } else if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-        dir = fs::path(config) / "lumora";
-    } else if (const char* user = std::getenv("HOME"); user && *user) {
-        dir = fs::path(user) / ".config" / "lumora";
-    } else {
-        dir = fs::current_path();
-    }
+// A program argument that names a host file (an existing entry, or a path with '/') is
+// given to the program as DOS would name it; options and bare patterns stay as typed.
+std::string program_argument(const char* argument) {
+    std::string text = argument;
+    if (text.empty() || text[0] == '-') return text;
     std::error_code ignored;
-    fs::create_directories(dir, ignored);
-    return dir.string();
+    if (text.find('/') == std::string::npos && !std::filesystem::exists(text, ignored)) return text;
+    std::string dos = pc::dos_name_for_host_path(text);
+    return dos.empty() ? text : dos;
 }
 
 Display choose_display(Display asked) {
@@ -131,9 +126,6 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     config.adapter = options.adapter;
     config.virtual_clock = options.virtual_clock;
     config.clock_start_hundredths = options.clock_start_hundredths;
-    config.host_program_directory = program_directory();
-    config.program_path = std::string("C:\\") + program_name + ".EXE";
-    for (char& c : config.program_path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     pc::boot(config);
     if (!open_port_sinks(options, error)) {
         close_port_sinks();
@@ -153,8 +145,10 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     pc::set_input_pump(input_pump);
     pc::set_beep_sink(beep_on_front_end);
 
+    std::vector<std::string> dos_args;
+    for (int i = options.first_program_argument; i < argc; ++i) dos_args.push_back(program_argument(argv[i]));
     std::vector<char*> program_args{argv[0]};
-    for (int i = options.first_program_argument; i < argc; ++i) program_args.push_back(argv[i]);
+    for (std::string& argument : dos_args) program_args.push_back(argument.data());
     program_args.push_back(nullptr);
 
     int status = 0;
