@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev console-data
+  libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev console-data zlib1g-dev
   libgif-dev giflib-tools libtiff-dev libtiff-tools imagemagick netpbm ghostscript gifsicle
   xvfb xauth tmux nasm
 )

@@ -25,6 +25,9 @@ struct TextScreen {
 
 // Renders the current screen. Always succeeds (a blank frame with no adapter).
 void display_render(Frame& frame);
+// The same, choosing the blink phase: with `phase_on` false, blinking characters and the
+// cursor are in their dark half (front ends that animate blinking alternate the two).
+void display_render(Frame& frame, bool phase_on);
 // True, with the cells, when the adapter is in a text mode.
 bool display_text_screen(TextScreen& screen);
 // Grows whenever video memory, video registers or the mode change, so front ends redraw

@@ -7,6 +7,7 @@ namespace pc {
 
 struct Registers {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0;
+    uint16_t bp = 0;  // ES:BP results (video BIOS 11h/30h font pointers)
     bool carry = false;  // set on return when the service failed
     bool zero = false;   // ZF on return (INT 16h function 01h, DOS 06h)
     void* pointer = nullptr;

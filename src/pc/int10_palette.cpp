@@ -1,0 +1,181 @@
+// Video BIOS palette services: 0Bh (CGA-style background and palette) and 10h (EGA
+// palette registers, VGA DAC), all through the adapter's ports.
+#include "pc/memory.h"
+#include "pc/registers.h"
+#include "pc/video_adapter.h"
+#include "pc/video_bios.h"
+#include "pc/video_state.h"
+
+namespace pc::video {
+
+namespace {
+
+bool graphics_mode() { return current_mode().layout != Layout::text; }
+
+// EGA/VGA emulation of the CGA palette in 200-line graphics modes: palette registers 1-3
+// follow the chosen CGA palette and intensity; register 0 is the background.
+void ega_cga_palette() {
+    uint8_t select = bda8(0x66);
+    if (!graphics_mode()) return;
+    uint8_t intensity = (select & 0x10) ? 0x10 : 0x00;
+    uint8_t base = (select & 0x20) ? 3 : 2;
+    for (uint8_t i = 1; i <= 3; ++i) write_ac(i, uint8_t(base + 2 * (i - 1) + intensity));
+}
+
+void dac_set(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
+    video_port_out(0x3C8, index);
+    video_port_out(0x3C9, r);
+    video_port_out(0x3C9, g);
+    video_port_out(0x3C9, b);
+}
+
+void dac_get(uint8_t index, uint8_t& r, uint8_t& g, uint8_t& b) {
+    video_port_out(0x3C7, index);
+    r = video_port_in(0x3C9);
+    g = video_port_in(0x3C9);
+    b = video_port_in(0x3C9);
+}
+
+uint8_t* table(Registers& r, uint32_t size) {
+    if (r.pointer) return static_cast<uint8_t*>(r.pointer);
+    return memory_pointer(r.es, r.dx, size);
+}
+
+}  // namespace
+
+void int10_palette(Registers& r) {
+    Card& c = card();
+    bool vga = is_vga();
+    bool dac = vga || c.adapter == Adapter::mcga;
+    switch (r.al()) {
+        case 0x00:
+            if (ega_class() && (r.bl() < 0x10 || (vga && r.bl() <= 0x14))) write_ac(r.bl(), r.bh());
+            break;
+        case 0x01:
+            if (ega_class()) write_ac(0x11, r.bh());
+            break;
+        case 0x02:
+            if (ega_class()) {
+                if (uint8_t* p = table(r, 17)) {
+                    for (uint8_t i = 0; i < 16; ++i) write_ac(i, p[i]);
+                    write_ac(0x11, p[16]);
+                }
+            }
+            break;
+        case 0x03:
+            if (ega_class()) {
+                uint8_t mode = read_ac(0x10);
+                write_ac(0x10, r.bl() ? (mode | 0x08) : (mode & ~0x08));
+            } else if (c.adapter == Adapter::mcga) {
+                uint8_t mode = bda8(0x65);
+                mode = r.bl() ? (mode | 0x20) : (mode & ~0x20);
+                video_port_out(0x3D8, mode);
+            } else {
+                break;
+            }
+            set_bda8(0x65, r.bl() ? (bda8(0x65) | 0x20) : (bda8(0x65) & ~0x20));
+            break;
+        case 0x07:
+            if (vga && r.bl() <= 0x14) r.set_bh(read_ac(r.bl()));
+            break;
+        case 0x08:
+            if (vga) r.set_bh(read_ac(0x11));
+            break;
+        case 0x09:
+            if (vga) {
+                if (uint8_t* p = table(r, 17)) {
+                    for (uint8_t i = 0; i < 16; ++i) p[i] = read_ac(i);
+                    p[16] = read_ac(0x11);
+                }
+            }
+            break;
+        case 0x10:
+            if (dac) dac_set(uint8_t(r.bx), r.dh(), r.ch(), r.cl());
+            break;
+        case 0x12:
+            if (dac) {
+                uint32_t count = r.cx;
+                if (uint32_t(r.bx) + count > 256) count = 256 - (r.bx & 0xFF);
+                if (uint8_t* p = table(r, count * 3)) {
+                    for (uint32_t i = 0; i < count; ++i) dac_set(uint8_t(r.bx + i), p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+                }
+            }
+            break;
+        case 0x13:
+            if (vga && current_mode().number != 0x13) {
+                uint8_t mode = read_ac(0x10);
+                if (r.bl() == 0) {
+                    write_ac(0x10, r.bh() ? (mode | 0x80) : (mode & 0x7F));
+                } else if (r.bl() == 1) {
+                    write_ac(0x14, (mode & 0x80) ? (r.bh() & 0x0F) : uint8_t((r.bh() & 3) << 2));
+                }
+            }
+            break;
+        case 0x15:
+            if (dac) {
+                uint8_t red, green, blue;
+                dac_get(uint8_t(r.bx), red, green, blue);
+                r.set_dh(red);
+                r.set_ch(green);
+                r.set_cl(blue);
+            }
+            break;
+        case 0x17:
+            if (dac) {
+                uint32_t count = r.cx;
+                if (uint32_t(r.bx) + count > 256) count = 256 - (r.bx & 0xFF);
+                if (uint8_t* p = table(r, count * 3)) {
+                    for (uint32_t i = 0; i < count; ++i) dac_get(uint8_t(r.bx + i), p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+                }
+            }
+            break;
+        case 0x1A:
+            if (vga) {
+                uint8_t mode = read_ac(0x10), select = read_ac(0x14);
+                r.set_bl(mode >> 7);
+                r.set_bh((mode & 0x80) ? (select & 0x0F) : ((select >> 2) & 3));
+            }
+            break;
+        case 0x1B:
+            if (dac) {
+                for (uint32_t i = 0; i < r.cx && r.bx + i < 256; ++i) {
+                    uint8_t red, green, blue;
+                    dac_get(uint8_t(r.bx + i), red, green, blue);
+                    // Weights 30/59/11 %, as IBM's grey-scale summing.
+                    uint8_t grey = uint8_t((77 * red + 151 * green + 28 * blue + 128) >> 8);
+                    dac_set(uint8_t(r.bx + i), grey, grey, grey);
+                }
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace pc::video
+
+namespace pc {
+
+using namespace video;
+
+void bios_set_cga_palette(uint8_t id, uint8_t value) {
+    Card& c = card();
+    if (c.adapter == Adapter::none || c.adapter == Adapter::herc || c.adapter == Adapter::ega_mono) return;
+    uint8_t select = bda8(0x66);
+    if (id == 0) select = uint8_t((select & 0xE0) | (value & 0x1F));
+    else if (id == 1) select = uint8_t((select & 0xDF) | ((value & 1) << 5));
+    else return;
+    set_bda8(0x66, select);
+    if (!ega_class()) {
+        video_port_out(0x3D9, select);
+        return;
+    }
+    if (id == 0) {
+        // Bit 3 (bright) of the BIOS colour becomes the intensity bit of the 200-line palette.
+        uint8_t colour = uint8_t((value & 0x07) | ((value & 0x08) << 1));
+        write_ac(0x11, colour);
+        if (current_mode().layout != Layout::text) write_ac(0, colour);
+    }
+    ega_cga_palette();
+}
+
+}  // namespace pc

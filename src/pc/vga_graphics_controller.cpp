@@ -1,0 +1,127 @@
+// EGA/VGA graphics controller (3CEh index, 3CFh data) and the CPU's path to the planes.
+// A write passes rotate, set/reset, the logical function with the latches and the bit
+// mask, then the sequencer's map mask picks the planes it reaches. Every read loads the
+// four latches. Text and CGA-compatible modes address the planes odd/even, mode 13h
+// chain-4; the BIOS selects both through the sequencer's memory mode register.
+#include "pc/video_state.h"
+
+namespace pc::video {
+
+namespace {
+
+constexpr uint8_t gc_bits[9] = {0x0F, 0x0F, 0x0F, 0x1F, 0x03, 0x7B, 0x0F, 0x0F, 0xFF};
+
+uint8_t expand(uint8_t bits, int plane) { return (bits >> plane) & 1 ? 0xFF : 0x00; }
+
+uint8_t logical(uint8_t function, uint8_t source, uint8_t latch) {
+    switch (function) {
+        case 1: return source & latch;
+        case 2: return source | latch;
+        case 3: return source ^ latch;
+        default: return source;
+    }
+}
+
+bool chain4() { return is_vga() && (card().seq[4] & 0x08); }
+bool odd_even() { return !(card().seq[4] & 0x04); }
+
+}  // namespace
+
+void graphics_controller_out(uint16_t port, uint8_t value) {
+    Card& c = card();
+    if (port == 0x3CE) {
+        c.gc_index = value & 0x0F;
+        return;
+    }
+    if (c.gc_index < 9) {
+        uint8_t bits = gc_bits[c.gc_index];
+        if (c.gc_index == 5 && !is_vga()) bits &= 0x3B;  // write mode 3 and 256-colour shift are VGA's
+        c.gc[c.gc_index] = value & bits;
+        changed();
+    }
+}
+
+uint8_t graphics_controller_in(uint16_t port) {
+    Card& c = card();
+    if (!is_vga()) return 0xFF;  // write-only on the EGA
+    if (port == 0x3CE) return c.gc_index;
+    return c.gc_index < 9 ? c.gc[c.gc_index] : 0xFF;
+}
+
+uint8_t planar_peek(uint32_t offset) {
+    Card& c = card();
+    offset &= 0xFFFF;
+    if (chain4()) return c.planes[offset & 3][offset & ~3u];
+    if (odd_even()) return c.planes[(c.gc[4] & 2) | (offset & 1)][offset & ~1u];
+    return c.planes[c.gc[4] & 3][offset];
+}
+
+uint8_t planar_read(uint32_t offset) {
+    Card& c = card();
+    offset &= 0xFFFF;
+    uint32_t address = chain4() ? offset & ~3u : odd_even() ? offset & ~1u : offset;
+    for (int p = 0; p < 4; ++p) c.latch[p] = c.planes[p][address];
+    if (chain4()) return c.latch[offset & 3];
+    if (c.gc[5] & 0x08) {
+        // Read mode 1: a bit is set where every compared plane matches the colour compare.
+        uint8_t differ = 0;
+        for (int p = 0; p < 4; ++p) differ |= (c.latch[p] ^ expand(c.gc[2], p)) & expand(c.gc[7], p);
+        return uint8_t(~differ);
+    }
+    if (odd_even()) return c.latch[(c.gc[4] & 2) | (offset & 1)];
+    return c.latch[c.gc[4] & 3];
+}
+
+void planar_write(uint32_t offset, uint8_t value) {
+    Card& c = card();
+    offset &= 0xFFFF;
+    uint8_t map_mask = c.seq[2];
+    if (chain4()) {
+        int plane = offset & 3;
+        if (map_mask & (1 << plane)) c.planes[plane][offset & ~3u] = value;
+        changed();
+        return;
+    }
+    if (odd_even()) {
+        // Even addresses reach planes 0 and 2, odd ones 1 and 3.
+        uint8_t planes = map_mask & ((offset & 1) ? 0x0A : 0x05);
+        for (int p = 0; p < 4; ++p) {
+            if (planes & (1 << p)) c.planes[p][offset & ~1u] = value;
+        }
+        changed();
+        return;
+    }
+    uint8_t rotate = c.gc[3] & 7;
+    uint8_t function = (c.gc[3] >> 3) & 3;
+    uint8_t rotated = uint8_t((value >> rotate) | (value << ((8 - rotate) & 7)));
+    uint8_t bit_mask = c.gc[8];
+    for (int p = 0; p < 4; ++p) {
+        if (!(map_mask & (1 << p))) continue;
+        uint8_t result;
+        switch (c.gc[5] & 3) {
+            case 0: {
+                uint8_t source = (c.gc[1] >> p) & 1 ? expand(c.gc[0], p) : rotated;
+                result = logical(function, source, c.latch[p]);
+                result = (result & bit_mask) | (c.latch[p] & ~bit_mask);
+                break;
+            }
+            case 1: result = c.latch[p]; break;
+            case 2: {
+                uint8_t source = expand(value, p);
+                result = logical(function, source, c.latch[p]);
+                result = (result & bit_mask) | (c.latch[p] & ~bit_mask);
+                break;
+            }
+            default: {  // 3, VGA only: the rotated CPU byte narrows the bit mask
+                uint8_t mask = bit_mask & rotated;
+                result = logical(function, expand(c.gc[0], p), c.latch[p]);
+                result = (result & mask) | (c.latch[p] & ~mask);
+                break;
+            }
+        }
+        c.planes[p][offset] = result;
+    }
+    changed();
+}
+
+}  // namespace pc::video

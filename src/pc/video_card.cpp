@@ -1,0 +1,90 @@
+// The fitted adapter's state and its power-on; the BIOS data area helpers the video BIOS uses.
+#include <cstring>
+
+#include "pc/memory.h"
+#include "pc/video_adapter.h"
+#include "pc/video_state.h"
+
+namespace pc::video {
+
+Card& card() {
+    static Card the_card;
+    return the_card;
+}
+
+uint8_t bda8(uint16_t offset) { return peek8(0x40, offset); }
+uint16_t bda16(uint16_t offset) { return peek16(0x40, offset); }
+void set_bda8(uint16_t offset, uint8_t value) { poke8(0x40, offset, value); }
+void set_bda16(uint16_t offset, uint16_t value) { poke16(0x40, offset, value); }
+
+uint16_t crtc_port() {
+    Card& c = card();
+    if (ega_class()) return (c.misc_output & 1) ? 0x3D4 : 0x3B4;
+    return c.adapter == Adapter::herc ? 0x3B4 : 0x3D4;
+}
+
+void write_crtc(uint8_t index, uint8_t value) {
+    uint16_t port = crtc_port();
+    crtc_out(port, index);
+    crtc_out(port + 1, value);
+}
+
+void write_gc(uint8_t index, uint8_t value) {
+    graphics_controller_out(0x3CE, index);
+    graphics_controller_out(0x3CF, value);
+}
+
+void write_seq(uint8_t index, uint8_t value) {
+    sequencer_out(0x3C4, index);
+    sequencer_out(0x3C5, value);
+}
+
+void write_ac(uint8_t index, uint8_t value) {
+    input_status();
+    attribute_controller_out(index & 0x1F);
+    attribute_controller_out(value);
+    attribute_controller_out(0x20);
+}
+
+uint8_t read_ac(uint8_t index) { return card().ac[index < 0x15 ? index : 0]; }
+
+}  // namespace pc::video
+
+namespace pc {
+
+void video_power_on(Adapter adapter) {
+    using namespace video;
+    Card& c = card();
+    uint64_t generation = c.generation;
+    c = Card{};
+    c.adapter = adapter;
+    c.generation = generation + 1;
+    // Equipment word bits 4-5: the initial video mode the system board's switches report.
+    uint16_t equipment = bda16(0x10) & ~0x30;
+    switch (adapter) {
+        case Adapter::cga:
+        case Adapter::att: equipment |= 0x20; break;
+        case Adapter::herc: equipment |= 0x30; break;
+        default: break;  // EGA/VGA/MCGA carry their own BIOS
+    }
+    set_bda16(0x10, equipment);
+    if (adapter == Adapter::ega) set_bda8(0x88, 0x09);       // enhanced colour display
+    if (adapter == Adapter::ega_mono) set_bda8(0x88, 0x0B);  // monochrome display
+    if (adapter == Adapter::vga) {
+        set_bda8(0x88, 0x09);
+        set_bda8(0x89, 0x51);  // VGA active, 400-line text
+        set_bda8(0x8A, 0x0B);  // display combination table index: VGA colour
+    }
+    place_rom();
+    c.misc_output = (adapter == Adapter::ega_mono) ? 0x02 : 0x03;
+    bool mono = adapter == Adapter::herc || adapter == Adapter::ega_mono;
+    if (adapter == Adapter::none) {
+        set_bda8(0x49, 0x03);
+        set_bda16(0x4A, 80);
+        set_bda16(0x63, 0x3D4);
+        return;
+    }
+    set_mode(mono ? 0x07 : 0x03);
+}
+
+}  // namespace pc

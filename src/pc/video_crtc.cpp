@@ -1,0 +1,47 @@
+// The CRT controller of every adapter: the 6845 of the CGA, MDA/Hercules, AT&T and MCGA,
+// and the EGA/VGA register set. What reads back differs, and detection code relies on it:
+// on a 6845 only the cursor location (0Eh/0Fh) and the light pen read back, the EGA adds
+// the start address, the VGA reads everything.
+#include "pc/video_state.h"
+
+namespace pc::video {
+
+void crtc_out(uint16_t port, uint8_t value) {
+    Card& c = card();
+    if (!(port & 1)) {
+        c.crtc_index = value & 0x1F;
+        return;
+    }
+    uint8_t index = c.crtc_index;
+    bool six845 = !ega_class();
+    if (index >= (six845 ? 0x10 : 0x19)) return;
+    // VGA: registers 0-7 are locked while the protect bit of register 11h is set.
+    if (is_vga() && index <= 7 && (c.crtc[0x11] & 0x80)) return;
+    // The 6845 keeps 6 bits of the cursor and start address high bytes.
+    if (six845 && (index == 0x0C || index == 0x0E)) value &= 0x3F;
+    c.crtc[index] = value;
+    changed();
+}
+
+uint8_t crtc_in(uint16_t port) {
+    Card& c = card();
+    if (!(port & 1)) return is_vga() ? c.crtc_index : 0xFF;
+    uint8_t index = c.crtc_index;
+    if (is_vga()) return index < 0x19 ? c.crtc[index] : 0x00;
+    if (index == 0x0E || index == 0x0F) return c.crtc[index];
+    if (index == 0x10 || index == 0x11) return 0x00;  // light pen
+    if (ega_class() && (index == 0x0C || index == 0x0D)) return c.crtc[index];
+    return 0x00;  // write-only
+}
+
+uint8_t input_status() {
+    Card& c = card();
+    // Display inactive every other read, vertical retrace two reads in eight: enough
+    // for programs that wait for either edge.
+    uint32_t n = c.status_reads++ & 7;
+    uint8_t value = uint8_t((n & 1) | (n >= 6 ? 0x09 : 0));
+    if (ega_class()) c.ac_expect_data = false;
+    return value;
+}
+
+}  // namespace pc::video

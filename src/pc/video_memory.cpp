@@ -1,0 +1,77 @@
+// The CPU's window onto video memory (A0000h-BFFFFh): which addresses the fitted adapter
+// decodes and where in its memory each one lands.
+#include "pc/video_adapter.h"
+#include "pc/video_state.h"
+
+namespace pc {
+
+using namespace video;
+
+namespace {
+
+// EGA/VGA: graphics controller register 6 bits 2-3 choose the window.
+bool ega_window(uint32_t linear, uint32_t& offset) {
+    static const uint32_t start[4] = {0xA0000, 0xA0000, 0xB0000, 0xB8000};
+    static const uint32_t size[4] = {0x20000, 0x10000, 0x8000, 0x8000};
+    int map = (card().gc[6] >> 2) & 3;
+    if (linear < start[map] || linear >= start[map] + size[map]) return false;
+    offset = linear - start[map];
+    return true;
+}
+
+// Adapters with one flat memory: the index into Card::ram, or -1.
+long flat_index(uint32_t linear) {
+    Card& c = card();
+    switch (c.adapter) {
+        case Adapter::cga:
+            // 16 KB, seen twice in the 32 KB from B8000h.
+            if (linear >= 0xB8000 && linear < 0xC0000) return long((linear - 0xB8000) & 0x3FFF);
+            return -1;
+        case Adapter::att:
+            // 32 KB at B8000h; with the display enhancement board in its 16-colour mode
+            // three more 32 KB planes sit below it from A0000h.
+            if (linear >= 0xB8000 && linear < 0xC0000) return long(linear - 0xA0000);
+            if (c.deb_planes && linear >= 0xA0000 && linear < 0xB8000) return long(linear - 0xA0000);
+            return -1;
+        case Adapter::mcga:
+            // 64 KB at A0000h; its upper 32 KB is also the text and CGA memory at B8000h.
+            if (linear >= 0xA0000 && linear < 0xB0000) return long(linear - 0xA0000);
+            if (linear >= 0xB8000 && linear < 0xC0000) return long(0x8000 + (linear - 0xB8000));
+            return -1;
+        case Adapter::herc:
+            // 64 KB: page 0 at B0000h, page 1 at B8000h only while 3BFh bit 1 maps it.
+            if (linear >= 0xB0000 && linear < 0xB8000) return long(linear - 0xB0000);
+            if ((c.herc_config & 2) && linear >= 0xB8000 && linear < 0xC0000) return long(linear - 0xB0000);
+            return -1;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+bool video_window(uint32_t linear) {
+    uint32_t offset;
+    if (ega_class()) return ega_window(linear, offset);
+    return flat_index(linear) >= 0;
+}
+
+uint8_t video_memory_read(uint32_t linear) {
+    uint32_t offset;
+    if (ega_class()) return ega_window(linear, offset) ? planar_read(offset) : 0xFF;
+    long index = flat_index(linear);
+    return index >= 0 ? card().ram[index] : 0xFF;
+}
+
+void video_memory_write(uint32_t linear, uint8_t value) {
+    uint32_t offset;
+    if (ega_class()) {
+        if (ega_window(linear, offset)) planar_write(offset, value);
+        return;
+    }
+    long index = flat_index(linear);
+    if (index < 0) return;
+    card().ram[index] = value;
+    changed();
+}
+
+}  // namespace pc

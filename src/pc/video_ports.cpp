@@ -1,0 +1,99 @@
+// Which of the ports 3B0h-3DFh the fitted adapter answers, and where each one goes.
+// EGA and VGA decode only the CRT controller range chosen by misc output bit 0; a port
+// nobody decodes reads FFh, which is what detection code probes for.
+#include "pc/video_adapter.h"
+#include "pc/video_state.h"
+
+namespace pc {
+
+using namespace video;
+
+namespace {
+
+enum class Target { none, crtc, status, seq, gc, ac, ac_read, dac, misc, cga, herc };
+
+Target route(uint16_t port) {
+    Card& c = card();
+    switch (c.adapter) {
+        case Adapter::cga:
+        case Adapter::att:
+        case Adapter::mcga:
+            if (port >= 0x3D0 && port <= 0x3D7) return Target::crtc;
+            if (port == 0x3D8 || port == 0x3D9 || (port == 0x3DE && c.adapter == Adapter::att)) return Target::cga;
+            if (port == 0x3DA) return Target::status;
+            if (c.adapter == Adapter::mcga && port >= 0x3C6 && port <= 0x3C9) return Target::dac;
+            return Target::none;
+        case Adapter::herc:
+            if (port >= 0x3B0 && port <= 0x3B7) return Target::crtc;
+            if (port == 0x3B8 || port == 0x3BF) return Target::herc;
+            if (port == 0x3BA) return Target::status;
+            return Target::none;
+        case Adapter::ega:
+        case Adapter::ega_mono:
+        case Adapter::vga: {
+            uint16_t base = (c.misc_output & 1) ? 0x3D0 : 0x3B0;
+            if (port == base + 4 || port == base + 5) return Target::crtc;
+            if (port == base + 0xA) return Target::status;
+            switch (port) {
+                case 0x3C0: return Target::ac;
+                case 0x3C1: return is_vga() ? Target::ac_read : Target::none;
+                case 0x3C2:
+                case 0x3CC: return Target::misc;
+                case 0x3C4:
+                case 0x3C5: return Target::seq;
+                case 0x3CE:
+                case 0x3CF: return Target::gc;
+                case 0x3C6:
+                case 0x3C7:
+                case 0x3C8:
+                case 0x3C9: return is_vga() ? Target::dac : Target::none;
+                default: return Target::none;
+            }
+        }
+        default: return Target::none;
+    }
+}
+
+}  // namespace
+
+bool video_port(uint16_t port) { return port >= 0x3B0 && port <= 0x3DF && route(port) != Target::none; }
+
+uint8_t video_port_in(uint16_t port) {
+    Card& c = card();
+    switch (route(port)) {
+        case Target::crtc: return crtc_in(port);
+        case Target::status: return c.adapter == Adapter::herc ? hercules_status() : input_status();
+        case Target::seq: return sequencer_in(port);
+        case Target::gc: return graphics_controller_in(port);
+        case Target::ac: return is_vga() ? c.ac_index : 0xFF;
+        case Target::ac_read: return attribute_controller_in();
+        case Target::dac: return dac_in(port);
+        case Target::misc:
+            // VGA: 3CCh reads the misc output; 3C2h is input status 0 (switch sense set).
+            if (port == 0x3CC) return is_vga() ? c.misc_output : 0xFF;
+            return 0x10;
+        default: return 0xFF;
+    }
+}
+
+void video_port_out(uint16_t port, uint8_t value) {
+    Card& c = card();
+    switch (route(port)) {
+        case Target::crtc: crtc_out(port, value); break;
+        case Target::seq: sequencer_out(port, value); break;
+        case Target::gc: graphics_controller_out(port, value); break;
+        case Target::ac: attribute_controller_out(value); break;
+        case Target::dac: dac_out(port, value); break;
+        case Target::misc:
+            if (port == 0x3C2) {
+                c.misc_output = value;
+                changed();
+            }
+            break;
+        case Target::cga: cga_out(port, value); break;
+        case Target::herc: hercules_out(port, value); break;
+        default: break;
+    }
+}
+
+}  // namespace pc
