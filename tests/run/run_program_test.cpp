@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../console/machine_fixture.h"
+#include "pc/clock.h"
+#include "run/process_entry.h"
+#include "run/run_program.h"
+
+namespace {
+
+class RunProgramTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        exit_code = 0;
+        title_screen_shown = 0;
+        file_specification[0] = 0;
+    }
+};
+
+struct RefusedLine {
+    const char* line;
+    const char* message;
+};
+
+TEST_F(RunProgramTest, AnOptionErrorEndsTheRunWithCodeOneAfterThePause) {
+    const RefusedLine cases[] = {
+        {" -zz -b120", "-zz: invalid option"},
+        {" -b0", "-b0: should be 1 to 25500"},
+        {" -kd119", "-kd119:invalid color"},
+        {" -s3 -sx1000 a.gif", "-sx1000: should be 1 to 999"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        uint64_t before = pc::clock_elapsed();
+        EXPECT_EQ(run_program(c.line), 1) << c.line;
+        EXPECT_EQ(screen_row(0), c.message) << c.line;
+        EXPECT_GE(pc::clock_elapsed() - before, 200u) << c.line;
+        EXPECT_EQ(settings.brightness_percent, 100) << c.line;
+        EXPECT_EQ(title_screen_shown, 0) << c.line;
+    }
+}
+
+TEST_F(RunProgramTest, QuitEndsWithCodeZeroBeforeAnythingIsShown) {
+    EXPECT_EQ(run_program(" -b50 -q pic.gif"), 0);
+    EXPECT_EQ(settings.brightness_percent, 50);
+    EXPECT_EQ(title_screen_shown, 0);
+    EXPECT_STREQ(file_specification, "");
+}
+
+TEST_F(RunProgramTest, NoFileNamesGoToTheBrowserWithoutATitleScreenFirst) {
+    EXPECT_EQ(run_program(""), 0);
+    // Until the browser exists, its stand-in shows the title screen and returns; the run
+    // then puts the start-up text mode back.
+    EXPECT_EQ(title_screen_shown, 1);
+    EXPECT_STREQ(file_specification, "");
+}
+
+TEST_F(RunProgramTest, ANamedFileGetsTheTitleScreenAndTheListsStatus) {
+    EXPECT_EQ(run_program(" -b90 a.gif"), 3);  // no file can be shown yet
+    EXPECT_STREQ(file_specification, "a.gif");
+    EXPECT_EQ(title_screen_shown, 1);
+    EXPECT_EQ(settings.brightness_percent, 90);
+}
+
+TEST_F(RunProgramTest, NoTitleSkipsTheTitleScreen) {
+    EXPECT_EQ(run_program(" -rn a.gif"), 3);
+    EXPECT_EQ(title_screen_shown, 0);
+}
+
+TEST_F(RunProgramTest, ASlideshowRunsTheScript) {
+    EXPECT_EQ(run_program(" -rs show.txt"), 13);  // no script can be run yet
+    EXPECT_EQ(title_screen_shown, 1);
+    EXPECT_STREQ(file_specification, "show.txt");
+}
+
+TEST_F(RunProgramTest, ProcessEntryJoinsTheArgumentsIntoOneLine) {
+    char program[] = "lumora", a[] = "-s3", b[] = "-B120", c[] = "-q";
+    char* argv[] = {program, a, b, c, nullptr};
+    EXPECT_EQ(process_entry(4, argv), 0);
+    EXPECT_EQ(settings.prescale_mode, 3);
+    EXPECT_EQ(settings.brightness_percent, 120);
+
+    SetUp();
+    char d[] = "-zz";
+    char* refused[] = {program, a, d, b, nullptr};
+    EXPECT_EQ(process_entry(4, refused), 1);
+    EXPECT_EQ(settings.prescale_mode, 3);
+    EXPECT_EQ(settings.brightness_percent, 100);
+}
+
+}  // namespace
