@@ -1,17 +1,20 @@
 #include "support/xms.h"
 
 #include "pc/registers.h"
+#include "pc/xms.h"
 
 namespace {
 
 uint16_t entry_segment = 0, entry_offset = 0;
 bool entry_known = false;
 
-// A far call to the driver's entry point with AH = function. The PC model offers no far
-// call into its XMS driver yet, so every function answers "not implemented" (BL = 80h)
-// until it does; the callers then fall back as they would on a failing driver.
-void xms_call(pc::Registers& r) {
-    r.ax = 0;
+// The far call to the entry point that INT 2Fh AX=4310h gave, with AH = function.
+void call_xms_entry(pc::Registers& r) {
+    if (entry_segment == pc::xms_entry_segment && entry_offset == pc::xms_entry_offset) {
+        pc::xms_call(r);
+        return;
+    }
+    r.ax = 0;  // nothing answers at any other address
     r.set_bl(0x80);
 }
 
@@ -21,7 +24,10 @@ uint16_t xms_present() {
     pc::Registers r;
     r.ax = 0x4300;
     pc::raise_interrupt(0x2F, r);
-    if (r.al() != 0x80) return 1;
+    if (r.al() != 0x80) {
+        entry_known = false;
+        return 1;
+    }
     r = pc::Registers{};
     r.ax = 0x4310;
     pc::raise_interrupt(0x2F, r);
@@ -38,7 +44,7 @@ void xms_allocate(uint16_t kilobytes, uint16_t& handle, uint8_t& error) {
     pc::Registers r;
     r.set_ah(0x09);
     r.dx = kilobytes;
-    xms_call(r);
+    call_xms_entry(r);
     if (r.ax == 1)
         handle = r.dx;
     else
@@ -50,7 +56,7 @@ uint16_t xms_free(uint16_t handle) {
     pc::Registers r;
     r.set_ah(0x0A);
     r.dx = handle;
-    xms_call(r);
+    call_xms_entry(r);
     return r.ax == 1 ? 0 : r.bl();
 }
 
@@ -59,6 +65,6 @@ uint16_t xms_move(const XmsMove* move) {
     pc::Registers r;
     r.set_ah(0x0B);
     r.pointer = const_cast<XmsMove*>(move);
-    xms_call(r);
+    call_xms_entry(r);
     return r.ax == 1 ? 0 : r.bl();
 }

@@ -2,18 +2,11 @@
 #pragma once
 #include <cstdint>
 
-// The standard XMS move structure (16 bytes). With a handle of 0 the offset is a real-mode
-// pointer; in this program a source or destination in conventional memory is given as a
-// C++ pointer in `source_pointer` / `destination_pointer` instead.
-struct XmsMove {
-    uint32_t length = 0;  // even
-    uint16_t source_handle = 0;
-    uint32_t source_offset = 0;
-    uint16_t destination_handle = 0;
-    uint32_t destination_offset = 0;
-    void* source_pointer = nullptr;
-    void* destination_pointer = nullptr;
-};
+#include "pc/xms.h"
+
+// The standard XMS move structure; with a handle of 0 a C++ pointer to conventional memory
+// goes in source_pointer / destination_pointer.
+using XmsMove = pc::XmsMove;
 
 // 0 when a driver is present (its entry point is then kept), 1 when absent.
 uint16_t xms_present();
