@@ -25,7 +25,7 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
         return false;
     };
     auto needs_value = [&]() {
-        if (has_value && !value.empty()) return true;
+        if (has_value && (!value.empty() || name == "keys")) return true;  // an empty script is no keys
         error = "--" + name + " needs a value (--" + name + "=...)";
         return false;
     };

@@ -10,6 +10,7 @@
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "pc/registers.h"
 
 namespace host {
 namespace {
@@ -50,6 +51,17 @@ int poll_for_ever(int, char**) {
         if (pc::bios_peek_key(key)) keys_read.push_back(pc::bios_read_key());
         pc::clock_read();
     }
+}
+
+// Prints "OK" on LPT1 through the printer BIOS.
+int print_ok(int, char**) {
+    for (char c : {'O', 'K'}) {
+        pc::Registers r;
+        r.ax = uint8_t(c);  // AH 00h: print the character in AL
+        r.dx = 0;           // LPT1
+        pc::raise_interrupt(0x17, r);
+    }
+    return 0;
 }
 
 int exit_through_dos(int, char**) {
@@ -108,12 +120,25 @@ TEST(HostRun, BadHostOptionExits2BeforeTheProgramRuns) {
     EXPECT_TRUE(arguments.empty());
 }
 
-TEST(HostRun, PortSinkFileReceivesBytes) {
-    fs::path out = fs::temp_directory_path() / "lumora_host_run_lpt1.txt";
-    fs::remove(out);
-    EXPECT_EQ(run({"--display=none", "--lpt1=" + out.string(), "--keys={Esc}"}, read_until_esc), 7);
-    EXPECT_TRUE(fs::exists(out));
-    fs::remove(out);
+TEST(HostRun, PortSinksReceiveThePrintedBytes) {
+    fs::path file = fs::temp_directory_path() / "lumora_host_run_lpt1.txt";
+    fs::path piped = fs::temp_directory_path() / "lumora_host_run_lpt2.txt";
+    fs::remove(file);
+    fs::remove(piped);
+    EXPECT_EQ(run({"--display=none", "--lpt1=" + file.string()}, print_ok), 0);
+    EXPECT_EQ(run({"--display=none", "--lpt1=|tr K k > " + piped.string()}, print_ok), 0);
+    auto contents = [](const fs::path& path) {
+        std::string text;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) text += char(c);
+            std::fclose(f);
+        }
+        return text;
+    };
+    EXPECT_EQ(contents(file), "OK");
+    EXPECT_EQ(contents(piped), "Ok");
+    fs::remove(file);
+    fs::remove(piped);
 }
 
 }  // namespace
