@@ -93,7 +93,7 @@ bool skip_rest_of_data(GifLzwDecoder& d) {
 // rows count: a partly filled last row is cut off again at the end.
 struct PixelSink {
     TempFile* temp;
-    std::vector<uint8_t> buffer;  // kFlushSize plus room for one whole string
+    std::vector<uint8_t> buffer;  // up to kFlushSize, plus room for one whole string
     size_t used = 0;
     uint64_t pixels_left = 0;
 
@@ -136,8 +136,9 @@ DecodeResult decode_to_temp(InputStream& in, TempFile& temp, const ImageShape& s
 
     for (unsigned c = 0; c < kTableSize; ++c) d.length[c] = 1;
 
-    PixelSink sink{&temp, std::vector<uint8_t>(kFlushSize + kTableSize + 1), 0,
-                   uint64_t{shape.width} * shape.height};
+    uint64_t pixels = uint64_t{shape.width} * shape.height;
+    size_t buffer_size = (pixels < kFlushSize ? static_cast<size_t>(pixels) : kFlushSize) + kTableSize + 1;
+    PixelSink sink{&temp, std::vector<uint8_t>(buffer_size), 0, pixels};
     bool complete = sink.pixels_left == 0;
     bool have_old = false;  // false at the start and after each clear code: the next code adds no string
     unsigned old_code = 0;

@@ -33,7 +33,6 @@ int create_exclusive() {
 bool temp_create(TempFile& temp) {
     temp.write_failed = false;
     temp.pending.clear();
-    temp.pending.reserve(kTempBufferSize);
     temp.fd = create_exclusive();
     return temp.fd >= 0;
 }
