@@ -230,8 +230,7 @@ void gif_read_image(uint16_t& failed) {
     row_x = 0;
     row_y = info.image_top;
     interlace_pass = 0;
-    block_left = 0;
-    bit_pos = 0;
+    lzw_start_data();
     gif_failed = 0;
 
     lzw_decode_image();
@@ -328,8 +327,10 @@ void gif_decode(uint8_t no_pause, uint16_t& failed) {
     for (;;) {
         image_done = 0;
         uint8_t introducer = 0;
+        // Bytes between blocks are passed over; a file that simply ends after its last
+        // block (no trailer) ends the decode without a message.
         do {
-            introducer = read_byte();
+            introducer = next_byte_value();
         } while (!input_ended() && introducer != image_separator && introducer != trailer &&
                  introducer != extension_introducer);
         if (introducer == trailer || input_ended()) break;

@@ -1,15 +1,22 @@
 // GIF LZW decoder. Codes are read least significant bit first from the data sub-blocks,
-// taking bytes straight out of the input file's buffer. Each code's string is written
-// into row_buffer from its last pixel back to its first by walking the prefix chain;
-// a string that runs past the end of the row is expanded onto the stack first and moved
-// into the rows as blocks.
+// taking bytes straight out of the input file's buffer.
+//
+// Decoded pixels go to a window of recent output, from which full rows are moved into
+// row_buffer as blocks. Every table string is a run of earlier output (the previous
+// string plus the first pixel of the one after it), so the table remembers where each
+// string was last written and a code is expanded by one block copy from the window.
+// Strings older than the window are expanded along the prefix chain instead.
 //
 // The table keeps every chain well formed whatever the data say: a code's prefix is
-// always a smaller, defined code and its length is known, so no walk can loop or run
-// past the row, the stack or the table.
+// always a smaller, defined code and its length is known, so no walk or copy can loop
+// or run past the window, the row or the table.
 #include "readers/lzw_decoder.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+
+#include "viewer/row_interface.h"
 
 #include "readers/buffered_file.h"
 #include "readers/gif_reader.h"
@@ -33,18 +40,34 @@ uint16_t clear_code;
 uint16_t end_code;
 uint16_t next_code;
 uint16_t code_limit;
-uint16_t old_code;
-uint8_t first_char;
-uint8_t current_byte;
 
 uint16_t prefix[lzw_table_size];
 uint8_t suffix[lzw_table_size];
-// Pixels in each code's string; lets a string be written straight into the row.
+// Pixels in each code's string.
 uint16_t string_length[lzw_table_size];
-uint8_t string_stack[lzw_table_size];
+// Where the string can be copied from: the window (where it was last written) or, for a
+// single pixel, root_pixels. Null once the window has moved past it.
+const uint8_t* string_source[lzw_table_size];
+
+constexpr uint32_t copy_block = 16;
+// One pixel per root code, padded for a block copy's overrun.
+uint8_t root_pixels[lzw_table_size + copy_block];
+
+// The output window: decoded pixels in image order. Sliding keeps the newest window_keep
+// pixels, which always covers the unfinished row. The slack takes the longest string
+// plus a block copy's overrun.
+constexpr uint32_t window_size = 256 * 1024;
+constexpr uint32_t window_keep = 32 * 1024;
+constexpr uint32_t window_slack = lzw_table_size + 2 * copy_block;
+uint8_t window[window_size + window_slack];
+static_assert(window_keep > row_buffer_size + lzw_table_size);
 
 // How taking a byte ended.
 enum : uint8_t { data_ok = 0, data_terminator = 1, data_ended = 2 };
+
+// Bits taken from the data but not yet used, least significant first.
+uint64_t bit_buffer;
+uint16_t bit_count;
 
 // The code reader's state, held in locals while an image decodes so that the compiler
 // can keep it in registers; synced with the module state around calls out.
@@ -53,8 +76,8 @@ struct CodeReader {
     uint16_t pos;
     uint16_t count;
     uint16_t block_left;
-    uint16_t bit_pos;
-    uint8_t current_byte;
+    uint16_t bits_held;
+    uint64_t bits;
     uint8_t status;
 
     void load() {
@@ -62,15 +85,16 @@ struct CodeReader {
         pos = input_file.buffer_pos;
         count = input_file.buffer_count;
         block_left = ::block_left;
-        bit_pos = ::bit_pos;
-        current_byte = ::current_byte;
+        bits = bit_buffer;
+        bits_held = bit_count;
         status = data_ok;
     }
     void store() const {
         input_file.buffer_pos = pos;
         ::block_left = block_left;
-        ::bit_pos = bit_pos;
-        ::current_byte = current_byte;
+        bit_buffer = bits;
+        bit_count = bits_held;
+        ::bit_pos = uint16_t((8 - (bits_held & 7)) & 7);
     }
 
     // One byte of the file; refills the buffer when it is used up.
@@ -104,21 +128,26 @@ struct CodeReader {
     }
 
     uint16_t read_code(uint16_t width) {
-        if (bit_pos == 0) current_byte = data_byte();
-        uint16_t n = bit_pos + width;
-        uint32_t bits = current_byte;
-        if (n > 8) {
-            uint8_t b1 = data_byte();
-            bits |= uint32_t(b1) << 8;
-            current_byte = b1;
-            if (n > 16) {
-                uint8_t b2 = data_byte();
-                bits |= uint32_t(b2) << 16;
-                current_byte = b2;
+        if (bits_held < width) {
+            if (block_left >= 4 && count - pos >= 4) [[likely]] {
+                // Four data bytes of the current sub-block at once.
+                uint32_t four = uint32_t(buffer[pos]) | uint32_t(buffer[pos + 1]) << 8 |
+                                uint32_t(buffer[pos + 2]) << 16 | uint32_t(buffer[pos + 3]) << 24;
+                bits |= uint64_t(four) << bits_held;
+                bits_held = uint16_t(bits_held + 32);
+                pos = uint16_t(pos + 4);
+                block_left = uint16_t(block_left - 4);
+            } else {
+                do {
+                    bits |= uint64_t(data_byte()) << bits_held;
+                    bits_held = uint16_t(bits_held + 8);
+                } while (bits_held < width);
             }
         }
-        bit_pos = n & 7;
-        return uint16_t((bits >> (n - width)) & ((1u << width) - 1));
+        uint16_t code = uint16_t(bits & ((1u << width) - 1));
+        bits >>= width;
+        bits_held = uint16_t(bits_held - width);
+        return code;
     }
 };
 
@@ -129,12 +158,32 @@ void set_root_codes() {
     for (uint16_t k = 0; k < clear_code; ++k) {
         prefix[k] = 0;
         suffix[k] = uint8_t(k & root_mask);
+        root_pixels[k] = suffix[k];
         string_length[k] = 1;
+        string_source[k] = root_pixels + k;
     }
 }
 
-// Writes the string of `code` (string_length[code] pixels) to out[0..].
-inline void write_string(uint8_t* out, uint16_t code) {
+// Moves the newest window_keep pixels to the start of the window. Strings that were
+// only in the dropped part are expanded along their chains from then on.
+void slide_window(uint8_t*& out, uint8_t*& previous, uint8_t*& row_start, uint16_t next) {
+    const uint8_t* keep_from = out - window_keep;
+    std::memmove(window, keep_from, window_keep);
+    const ptrdiff_t shift = keep_from - window;
+    const uintptr_t window_begin = reinterpret_cast<uintptr_t>(window);
+    const uintptr_t window_end = window_begin + sizeof window;
+    for (uint16_t k = 0; k < next; ++k) {
+        const uintptr_t source = reinterpret_cast<uintptr_t>(string_source[k]);
+        if (source < window_begin || source >= window_end) continue;  // a root pixel, or none
+        string_source[k] = source >= reinterpret_cast<uintptr_t>(keep_from) ? string_source[k] - shift : nullptr;
+    }
+    out -= shift;
+    previous -= shift;
+    row_start -= shift;
+}
+
+// Writes the string of `code` to out[0 .. string_length[code] - 1] along its chain.
+inline void expand_string(uint8_t* out, uint16_t code) {
     uint16_t i = string_length[code];
     while (--i > 0) {
         out[i] = suffix[code];
@@ -143,7 +192,24 @@ inline void write_string(uint8_t* out, uint16_t code) {
     out[0] = suffix[code];
 }
 
+// Copies `length` pixels that lie at least `length` pixels back; may write up to
+// copy_block - 1 pixels beyond them, which later output overwrites.
+inline void copy_string(uint8_t* out, const uint8_t* from, uint32_t length) {
+    uint32_t done = 0;
+    do {
+        std::memmove(out + done, from + done, copy_block);
+        done += copy_block;
+    } while (done < length);
+}
+
 }  // namespace
+
+void lzw_start_data() {
+    block_left = 0;
+    bit_pos = 0;
+    bit_buffer = 0;
+    bit_count = 0;
+}
 
 void lzw_init() {
     code_width = initial_code_width;
@@ -165,37 +231,37 @@ uint16_t lzw_read_code() {
 void lzw_decode_image() {
     lzw_met_terminator = 0;
     set_root_codes();
-    old_code = no_code;
 
-    const uint16_t row_length = uint16_t(row_end + 1);
+    const uint32_t row_length = uint32_t(row_end) + 1;
     // Rows the image still needs; data beyond the last row are not drawn.
     uint32_t rows_left = image_info.image_height;
-    if (rows_left == 0 || row_length == 0 || row_length > row_buffer_size) return;
+    if (rows_left == 0 || row_length > row_buffer_size) return;
 
     CodeReader reader;
     reader.load();
-    uint16_t x = row_x;
     uint16_t width = code_width;
     uint16_t next = next_code;
     uint16_t limit = code_limit;
-    uint16_t old = old_code;
-    uint8_t first = first_char;
+    uint16_t old = no_code;
+    uint8_t* out = window;             // next pixel goes here
+    uint8_t* row_start = window;       // first pixel of the unfinished row
+    uint8_t* previous = window;        // where the previous string was written
+    uint16_t previous_length = 0;
+    uint8_t* const slide_mark = window + window_size - window_slack;
 
     for (;;) {
         uint16_t code = reader.read_code(width);
         if (reader.status != data_ok) [[unlikely]] {
-            if (reader.status == data_terminator) {
-                lzw_met_terminator = 1;
-            } else {
+            if (reader.status == data_ended) {
                 reader.store();
                 gif_unexpected_end();
                 return;
             }
+            lzw_met_terminator = 1;
             break;
         }
         if (code == end_code) break;
         if (code == clear_code) {
-            code_width = initial_code_width;
             lzw_init();
             width = code_width;
             next = next_code;
@@ -204,73 +270,65 @@ void lzw_decode_image() {
             continue;
         }
 
-        uint16_t string_code;  // code whose string is written
-        bool extra = false;    // followed by the first pixel of that string
-        if (old == no_code) {
-            // First code of a table: a single pixel, nothing is added to the table.
-            string_code = code < clear_code ? code : uint16_t(code & (clear_code - 1));
-        } else if (code < next) {
-            string_code = code;
+        if (out > slide_mark) [[unlikely]] slide_window(out, previous, row_start, next);
+        uint16_t length;
+        if (old == no_code) [[unlikely]] {
+            // First code of a table: a single pixel; nothing is added to the table.
+            code = code < clear_code ? code : uint16_t(code & (clear_code - 1));
+            *out = root_pixels[code];
+            length = 1;
         } else {
-            // The code being defined right now (or, in damaged data, one beyond it):
+            const bool extra = code >= next;
+            // The code being defined right now (or, in damaged data, one beyond it) is
             // the previous string plus its own first pixel.
-            string_code = old;
-            extra = true;
-        }
-        const uint16_t length = uint16_t(string_length[string_code] + extra);
-
-        if (uint16_t(row_length - x) > length) [[likely]] {
-            uint8_t* out = row_buffer + x;
-            if (extra) out[length - 1] = first;
-            write_string(out, string_code);
-            first = out[0];
-            x = uint16_t(x + length);
-        } else {
-            // The string reaches the end of the row: expand it on the stack and move it
-            // into this row and the next ones.
-            if (extra) string_stack[length - 1] = first;
-            write_string(string_stack, string_code);
-            first = string_stack[0];
-            uint16_t done = 0;
-            while (done < length) {
-                uint16_t piece = uint16_t(row_length - x);
-                if (piece > length - done) piece = uint16_t(length - done);
-                std::memcpy(row_buffer + x, string_stack + done, piece);
-                done = uint16_t(done + piece);
-                x = uint16_t(x + piece);
-                if (x == row_length) {
-                    row_x = x;
-                    reader.store();
-                    gif_row_done();
-                    reader.load();
-                    x = 0;
-                    row_x = 0;
-                    if (stop_requested || image_done || --rows_left == 0) {
-                        reader.store();
-                        return;
-                    }
+            const uint16_t string_code = extra ? old : code;
+            length = string_length[string_code];
+            const uint8_t* source = string_source[string_code];
+            if (source != nullptr) [[likely]] {
+                copy_string(out, source, length);
+            } else {
+                expand_string(out, string_code);
+            }
+            if (extra) out[length++] = out[0];
+            if (next < lzw_table_size) {
+                // The new string is the previous one followed by this one's first pixel,
+                // so it lies in the output where the previous string begins.
+                prefix[next] = old;
+                suffix[next] = out[0];
+                string_length[next] = uint16_t(previous_length + 1);
+                string_source[next] = previous;
+                ++next;
+                if (next >= limit && width < max_code_width) {
+                    ++width;
+                    limit = uint16_t(limit * 2);
                 }
             }
+            if (extra) code = uint16_t(next - 1);
         }
+        if (length > 1) string_source[code] = out;
+        previous = out;
+        previous_length = length;
+        old = code;
+        out += length;
 
-        if (old != no_code && next < lzw_table_size) {
-            prefix[next] = old;
-            suffix[next] = first;
-            string_length[next] = uint16_t(string_length[old] + 1);
-            ++next;
-            if (next >= limit && width < max_code_width) {
-                ++width;
-                limit = uint16_t(limit * 2);
+        while (uint32_t(out - row_start) >= row_length) {
+            std::memcpy(row_buffer, row_start, row_length);
+            row_start += row_length;
+            row_x = uint16_t(row_length);
+            reader.store();
+            gif_row_done();
+            reader.load();
+            row_x = 0;
+            if (stop_requested || image_done || --rows_left == 0) {
+                reader.store();
+                return;
             }
         }
-        // `old` stands for the string just written.
-        old = extra ? uint16_t(next - 1) : string_code;
     }
     reader.store();
-    row_x = x;
+    // An unfinished last row is not drawn.
+    row_x = uint16_t(out - row_start);
     code_width = width;
     next_code = next;
     code_limit = limit;
-    old_code = old;
-    first_char = first;
 }

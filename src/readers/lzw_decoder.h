@@ -14,6 +14,8 @@ extern uint16_t bit_pos;            // bits of the current byte already used
 // Set when the image data ended at a block terminator (already consumed).
 extern uint8_t lzw_met_terminator;
 
+// The image data start: no sub-block and no bits held.
+void lzw_start_data();
 void lzw_init();
 uint16_t lzw_read_code();
 void lzw_decode_image();
