@@ -114,7 +114,7 @@ void option_k(const char* text) {
         return;
     }
     uint16_t value = 0;
-    if (!read_value(text + 1, 0, 255, value)) return;
+    if (!read_value(text[0] != 0 ? text + 1 : text, 0, 255, value)) return;
     uint8_t colour = uint8_t(value);
     if (!colour_is_visible(colour)) {
         refuse_with(":invalid color\r\n");  // no blank after the colon, as the program always wrote it
@@ -271,7 +271,8 @@ void apply_option(const char* word, uint16_t& error_flag, uint16_t& quit_flag) {
         refuse();
         return;
     }
-    char work[string_capacity];
+    // Zero-filled, so that looking one sub-letter past a short word reads an empty value.
+    char work[string_capacity] = {};
     copy_string(work, word);
     upper_case_string(work);
     char letter = work[1];

@@ -91,3 +91,23 @@ TEST_F(RunProgramTest, ProcessEntryJoinsTheArgumentsIntoOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+class StoredMessageTest : public MachineTest {};
+
+TEST_F(StoredMessageTest, WritesTheTitleLinesInTheGivenColourAndNothingForOtherCodes) {
+    set_video_mode(3);
+    print_stored_message(2, 0x1E);
+    print_stored_message(0, 0x1E);
+    print_stored_message(4, 0x1E);
+    EXPECT_EQ(screen_text(), "");
+    print_stored_message(1, 0x1E);
+    print_stored_message(3, 0x2F);
+    EXPECT_EQ(screen_row(0), "Lumora image viewer");
+    EXPECT_EQ(screen_row(1), "GIF, TIFF, PCX and text pictures on any PC display");
+    EXPECT_EQ(attribute_at(0, 0), 0x1E);
+    EXPECT_EQ(attribute_at(1, 5), 0x2F);
+}
+
+}  // namespace

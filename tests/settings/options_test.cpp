@@ -208,6 +208,7 @@ TEST_F(OptionTest, ColourOptionsReadTheNumberThenVisibilityThenTheLetter) {
         {"-kg0", &Settings::general_text_colour, 0x03, "-kg0:invalid color"},
         {"-kd300", &Settings::directory_colour, 0x12, "-kd300: should be 0 to 255"},
         {"-kd", &Settings::directory_colour, 0x12, "-kd: invalid option"},
+        {"-k", &Settings::directory_colour, 0x12, "-k: invalid option"},
         {"-kdx", &Settings::directory_colour, 0x12, "-kdx: invalid option"},
         {"-kz5", &Settings::directory_colour, 0x12, "-kz5: invalid option"},
         {"-kz300", &Settings::directory_colour, 0x12, "-kz300: should be 0 to 255"},
