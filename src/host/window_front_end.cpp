@@ -43,7 +43,6 @@ public:
             return false;
         }
         SDL_StartTextInput();
-        open_audio();
         started_ = true;
         present(true);
         return true;
@@ -63,6 +62,11 @@ public:
     bool has_keyboard() const override { return true; }
 
     void beep() override {
+        // The sound device is opened at the first beep, so runs that never beep never touch it.
+        if (!audio_tried_) {
+            audio_tried_ = true;
+            open_audio();
+        }
         if (audio_ == 0) return;
         // Beeps asked for faster than they sound are dropped rather than queued for ever.
         if (SDL_GetQueuedAudioSize(audio_) > audio_rate * sizeof(int16_t) / 2) return;
@@ -217,6 +221,7 @@ private:
     bool square_pixels_ = false;
     int scale_ = 0;
     bool started_ = false;
+    bool audio_tried_ = false;
     bool redraw_ = true;
     bool suppress_text_ = false;
     uint64_t last_generation_ = ~uint64_t{0};
