@@ -177,6 +177,18 @@ ResolvedName resolve_dos_name(const char* dos_name, bool wildcards) {
         directory = "/";
         result.drive_root = true;
         const auto& prefix = program_directory_components;
+        // The program's directory itself, e.g. "C:\LUMORA" for its attributes.
+        if (!prefix.empty() && parts.size() + 1 == prefix.size() && upper_text(result.last) == prefix.back()) {
+            bool same = true;
+            for (size_t i = 0; i < parts.size() && same; ++i) same = upper_text(parts[i]) == prefix[i];
+            if (same) {
+                result.host_path = program_host_directory();
+                result.directory = host_parent(result.host_path);
+                result.drive_root = false;
+                result.name_valid = parse_name_component(result.last, false, result.form);
+                return result;
+            }
+        }
         if (!prefix.empty() && parts.size() >= prefix.size()) {
             bool below = true;
             for (size_t i = 0; i < prefix.size() && below; ++i) below = upper_text(parts[i]) == prefix[i];

@@ -260,6 +260,9 @@ TEST_F(DosFiles, ProgramDirectoryAndEnvironment) {
     EXPECT_TRUE(std::filesystem::exists(host("program home/LUMORX.CFG"))) << "created on first use";
     EXPECT_EQ(pc::dos_host_path("c:/lumora/lumorx.cfg"), host("program home/LUMORX.CFG"));
     EXPECT_EQ(pc::dos_name_for_host_path(host("program home/LUMORX.CFG")), "C:\\LUMORA\\LUMORX.CFG");
+    uint16_t attributes = 0;
+    ASSERT_EQ(pc::dos_get_attributes("C:\\LUMORA", attributes), 0);
+    EXPECT_EQ(attributes, pc::dos_attribute::directory);
 }
 
 TEST_F(DosFiles, ProgramOnItsOwnDrive) {
