@@ -16,6 +16,7 @@ void cursor_from_crtc(TextView& v, bool ega) {
     v.cursor_visible = ega ? !(c.crtc[0x0A] & 0x20) : (c.crtc[0x0A] & 0x60) != 0x20;
     v.cursor_start = c.crtc[0x0A] & 0x1F;
     v.cursor_end = c.crtc[0x0B] & 0x1F;
+    if (v.cursor_start > v.cursor_end) v.cursor_visible = false;  // no scan line lies between them
 }
 }  // namespace
 

@@ -98,7 +98,7 @@ void set_cursor_shape(uint8_t start, uint8_t end) {
     set_bda16(0x60, uint16_t(start << 8 | end));
     const ModeInfo& m = current_mode();
     // EGA/VGA cursor emulation: CGA-style 8-line values are stretched to the font.
-    if (ega_class() && m.layout == Layout::text && !(bda8(0x87) & 0x01)) {
+    if (ega_bios() && m.layout == Layout::text && !(bda8(0x87) & 0x01)) {
         uint8_t height = uint8_t(bda16(0x85) - 1);
         if ((start & 0x60) == 0x20) {
             start = 0x1E, end = 0x00;  // hidden

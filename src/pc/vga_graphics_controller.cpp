@@ -91,6 +91,8 @@ void planar_write(uint32_t offset, uint8_t value) {
         changed();
         return;
     }
+    // Write mode 3 is undefined on the EGA; the model drops such writes.
+    if ((c.gc[5] & 3) == 3 && !is_vga()) return;
     uint8_t rotate = c.gc[3] & 7;
     uint8_t function = (c.gc[3] >> 3) & 3;
     uint8_t rotated = uint8_t((value >> rotate) | (value << ((8 - rotate) & 7)));
