@@ -26,7 +26,7 @@ extern uint16_t title_screen_shown;  // set by begin_text_screen
 // table), then a two-second pause. Silent while report_errors is 0.
 void show_error(uint8_t code);
 extern char current_file_name[90];  // full name of the file being worked on
-extern uint16_t report_errors;       // 0 while the viewer preloads: no error lines, no pauses
+extern uint16_t report_errors;      // 0 while the viewer preloads: no error lines, no pauses
 
 char to_upper(char c);
 // Removes trailing, then leading spaces (only ' ' counts).

@@ -50,4 +50,6 @@ void write_number(uint32_t value, int16_t width, uint8_t attribute) {
 
 void write_word(uint16_t value, int16_t width, uint8_t attribute) { write_number(value, width, attribute); }
 
-void write_word_text(uint16_t value, int16_t width) { write_word(value, width, settings.general_text_colour); }
+void write_word_text(uint16_t value, int16_t width) {
+    write_word(value, width, settings.general_text_colour);
+}

@@ -18,7 +18,9 @@ struct BlockHeader {
 };
 constexpr uint32_t block_mark = 0x4C4D4642;  // tells a block of ours from a stray pointer
 
-uint32_t block_cost(uint16_t size) { return (uint32_t(size) + paragraph - 1) / paragraph * paragraph + paragraph; }
+uint32_t block_cost(uint16_t size) {
+    return (uint32_t(size) + paragraph - 1) / paragraph * paragraph + paragraph;
+}
 
 }  // namespace
 

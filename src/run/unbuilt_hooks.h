@@ -11,7 +11,7 @@ const char* define_programmable_key(const char* text);
 
 // Extended video drivers.
 void load_video_driver(uint16_t& error_flag);  // fails for a name: no driver can be loaded yet
-uint16_t extended_mode_active();                // 0: no driver mode can be on
+uint16_t extended_mode_active();               // 0: no driver mode can be on
 void close_extended_mode();
 
 // Printer table: its size is fixed at 14 definitions.
@@ -22,7 +22,7 @@ void complete_browse_path();
 void retype_browse_path();
 
 // Modes of work.
-void run_browser();  // shows the title screen and returns
+void run_browser();                                      // shows the title screen and returns
 void run_slideshow(const char* name, uint16_t& status);  // status 13: no script can be run
 void show_file_list(char* key_text, uint16_t& key_result, uint16_t& status, const char* list_text,
                     uint16_t start_at_last);  // status 3: no file can be shown

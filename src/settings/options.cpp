@@ -62,21 +62,41 @@ void set_string(const char* text, char* field) { copy_string(field, text); }
 
 void option_b(const char* text) {
     switch (text[0]) {
-        case 'Y': settings.beep_at_end = 1; break;
-        case 'N': settings.beep_at_end = 0; break;
-        case 'C': set_number(text + 1, 0, 25500, settings.contrast_gamma); break;
-        default: set_number(text, 1, 25500, settings.brightness_percent); break;
+        case 'Y':
+            settings.beep_at_end = 1;
+            break;
+        case 'N':
+            settings.beep_at_end = 0;
+            break;
+        case 'C':
+            set_number(text + 1, 0, 25500, settings.contrast_gamma);
+            break;
+        default:
+            set_number(text, 1, 25500, settings.brightness_percent);
+            break;
     }
 }
 
 void option_d(const char* text) {
     switch (text[0]) {
-        case 'M': set_string(text + 1, settings.browse_path); break;
-        case 'C': set_string(text + 1, settings.file_directory); break;
-        case 'S': set_number(text + 1, 0, 3, settings.sort_order); break;
-        case 'L': set_number(text + 1, 0, 2, settings.list_form); break;
-        case 'D': set_number(text + 1, 0, 1, settings.date_form); break;
-        default: refuse(); break;
+        case 'M':
+            set_string(text + 1, settings.browse_path);
+            break;
+        case 'C':
+            set_string(text + 1, settings.file_directory);
+            break;
+        case 'S':
+            set_number(text + 1, 0, 3, settings.sort_order);
+            break;
+        case 'L':
+            set_number(text + 1, 0, 2, settings.list_form);
+            break;
+        case 'D':
+            set_number(text + 1, 0, 1, settings.date_form);
+            break;
+        default:
+            refuse();
+            break;
     }
 }
 
@@ -89,19 +109,35 @@ void option_e(const char* text) {
 
 void option_f(const char* text) {
     switch (text[0]) {
-        case 'D': set_number(text + 1, 1, 8, settings.display_dither); break;
-        case 'P': set_number(text + 1, 1, 8, settings.print_dither); break;
-        default: refuse(); break;
+        case 'D':
+            set_number(text + 1, 1, 8, settings.display_dither);
+            break;
+        case 'P':
+            set_number(text + 1, 1, 8, settings.print_dither);
+            break;
+        default:
+            refuse();
+            break;
     }
 }
 
 void option_i(const char* text) {
     switch (text[0]) {
-        case 'I': settings.invert_image = yes_no(text + 1); break;
-        case 'B': settings.info_brief = yes_no(text + 1); break;
-        case 'D': settings.info_detailed = yes_no(text + 1); break;
-        case 'G': settings.show_gif_comments = yes_no(text + 1); break;
-        default: refuse(); break;
+        case 'I':
+            settings.invert_image = yes_no(text + 1);
+            break;
+        case 'B':
+            settings.info_brief = yes_no(text + 1);
+            break;
+        case 'D':
+            settings.info_detailed = yes_no(text + 1);
+            break;
+        case 'G':
+            settings.show_gif_comments = yes_no(text + 1);
+            break;
+        default:
+            refuse();
+            break;
     }
 }
 
@@ -121,11 +157,21 @@ void option_k(const char* text) {
         return;
     }
     switch (text[0]) {
-        case 'D': settings.directory_colour = colour; break;
-        case 'O': settings.filenumber_colour = colour; break;
-        case 'M': settings.mode_display_colour = colour; break;
-        case 'G': settings.general_text_colour = colour; break;
-        default: refuse(); break;
+        case 'D':
+            settings.directory_colour = colour;
+            break;
+        case 'O':
+            settings.filenumber_colour = colour;
+            break;
+        case 'M':
+            settings.mode_display_colour = colour;
+            break;
+        case 'G':
+            settings.general_text_colour = colour;
+            break;
+        default:
+            refuse();
+            break;
     }
 }
 
@@ -136,34 +182,70 @@ void option_m(const char* text) {
         if (!read_value(text + 1, 1, 50, entry)) return;
     }
     switch (sub) {
-        case 'N': settings.preload_mode = 0; break;
-        case 'C': settings.preload_mode = 1; break;
-        case 'X': settings.preload_mode = 2; break;
-        case 'D': video_mode_table[entry].mode_user_choice = mode_disabled; break;
-        case 'E': video_mode_table[entry].mode_user_choice = mode_enabled; break;
-        case 'A': video_mode_table[entry].mode_user_choice = mode_unmarked; break;
-        default: set_number(text, 0, 100, settings.video_mode); break;
+        case 'N':
+            settings.preload_mode = 0;
+            break;
+        case 'C':
+            settings.preload_mode = 1;
+            break;
+        case 'X':
+            settings.preload_mode = 2;
+            break;
+        case 'D':
+            video_mode_table[entry].mode_user_choice = mode_disabled;
+            break;
+        case 'E':
+            video_mode_table[entry].mode_user_choice = mode_enabled;
+            break;
+        case 'A':
+            video_mode_table[entry].mode_user_choice = mode_unmarked;
+            break;
+        default:
+            set_number(text, 0, 100, settings.video_mode);
+            break;
     }
 }
 
 void option_p(const char* text) {
     switch (text[0]) {
-        case 'C': settings.print_keys_disabled = yes_no(text + 1); break;
-        case 'D': set_string(text + 1, settings.print_device); break;
-        case 'F': settings.form_feed_after_print = yes_no(text + 1); break;
-        case 'L': set_number(text + 1, 0, largest_hundredths, settings.print_left_margin); break;
-        case 'T': set_number(text + 1, 0, largest_hundredths, settings.print_top_margin); break;
-        case 'X': set_number(text + 1, 0, largest_hundredths, settings.print_width); break;
-        case 'Y': set_number(text + 1, 0, largest_hundredths, settings.print_height); break;
-        default: set_number(text, 1, printer_count(), settings.printer_number); break;
+        case 'C':
+            settings.print_keys_disabled = yes_no(text + 1);
+            break;
+        case 'D':
+            set_string(text + 1, settings.print_device);
+            break;
+        case 'F':
+            settings.form_feed_after_print = yes_no(text + 1);
+            break;
+        case 'L':
+            set_number(text + 1, 0, largest_hundredths, settings.print_left_margin);
+            break;
+        case 'T':
+            set_number(text + 1, 0, largest_hundredths, settings.print_top_margin);
+            break;
+        case 'X':
+            set_number(text + 1, 0, largest_hundredths, settings.print_width);
+            break;
+        case 'Y':
+            set_number(text + 1, 0, largest_hundredths, settings.print_height);
+            break;
+        default:
+            set_number(text, 1, printer_count(), settings.printer_number);
+            break;
     }
 }
 
 void option_s(const char* text) {
     switch (text[0]) {
-        case 'X': set_number(text + 1, 1, 999, settings.scale_x_percent); break;
-        case 'Y': set_number(text + 1, 1, 999, settings.scale_y_percent); break;
-        default: set_number(text, 1, settings.prescale_mode_max, settings.prescale_mode); break;
+        case 'X':
+            set_number(text + 1, 1, 999, settings.scale_x_percent);
+            break;
+        case 'Y':
+            set_number(text + 1, 1, 999, settings.scale_y_percent);
+            break;
+        default:
+            set_number(text, 1, settings.prescale_mode_max, settings.prescale_mode);
+            break;
     }
 }
 
@@ -208,9 +290,15 @@ void option_v(const char* text) {
 
 void option_w(const char* text) {
     switch (text[0]) {
-        case 'C': settings.center_image = yes_no(text + 1); break;
-        case 'X': set_number(text + 1, 0, 32767, settings.window_width); break;
-        case 'Y': set_number(text + 1, 0, 32767, settings.window_height); break;
+        case 'C':
+            settings.center_image = yes_no(text + 1);
+            break;
+        case 'X':
+            set_number(text + 1, 0, 32767, settings.window_width);
+            break;
+        case 'Y':
+            set_number(text + 1, 0, 32767, settings.window_height);
+            break;
         case 'O':
             if (text[1] == 'X')
                 set_number(text + 2, 0, 32767, settings.window_offset_x);
@@ -219,31 +307,59 @@ void option_w(const char* text) {
             else
                 refuse();
             break;
-        default: refuse(); break;
+        default:
+            refuse();
+            break;
     }
 }
 
 void option_z(const char* text) {
     switch (text[0]) {
-        case 'F': set_number(text + 1, 101, 400, settings.zoom_factor_percent); break;
-        case 'P': set_number(text + 1, 1, 100, settings.pan_percent); break;
-        default: refuse(); break;
+        case 'F':
+            set_number(text + 1, 101, 400, settings.zoom_factor_percent);
+            break;
+        case 'P':
+            set_number(text + 1, 1, 100, settings.pan_percent);
+            break;
+        default:
+            refuse();
+            break;
     }
 }
 
 // R: run control of lists and slideshows (letters of our own; see docs/options.md).
 void option_r(const char* text) {
     switch (text[0]) {
-        case 'S': slideshow_requested = 1; break;
-        case 'N': no_title = 1; break;
-        case 'G': settings.stay_in_graphics = yes_no(text + 1); break;
-        case 'E': settings.stop_at_list_end = yes_no(text + 1); break;
-        case 'K': settings.keep_display_mode = yes_no(text + 1); break;
-        case 'B': settings.show_print_progress = yes_no(text + 1); break;
-        case 'M': set_number(text + 1, 0, 9, message_position); break;
-        case 'T': print_named_text = yes_no(text + 1); break;
-        case 'F': print_listed_files = yes_no(text + 1); break;
-        default: refuse(); break;
+        case 'S':
+            slideshow_requested = 1;
+            break;
+        case 'N':
+            no_title = 1;
+            break;
+        case 'G':
+            settings.stay_in_graphics = yes_no(text + 1);
+            break;
+        case 'E':
+            settings.stop_at_list_end = yes_no(text + 1);
+            break;
+        case 'K':
+            settings.keep_display_mode = yes_no(text + 1);
+            break;
+        case 'B':
+            settings.show_print_progress = yes_no(text + 1);
+            break;
+        case 'M':
+            set_number(text + 1, 0, 9, message_position);
+            break;
+        case 'T':
+            print_named_text = yes_no(text + 1);
+            break;
+        case 'F':
+            print_listed_files = yes_no(text + 1);
+            break;
+        default:
+            refuse();
+            break;
     }
 }
 
@@ -282,23 +398,59 @@ void apply_option(const char* word, uint16_t& error_flag, uint16_t& quit_flag) {
     }
     const char* text = work + 2;  // starts with the sub-letter, if any
     switch (letter) {
-        case 'B': option_b(text); break;
-        case 'C': option_c(text); break;
-        case 'D': option_d(text); break;
-        case 'E': option_e(text); break;
-        case 'F': option_f(text); break;
-        case 'I': option_i(text); break;
-        case 'K': option_k(text); break;
-        case 'M': option_m(text); break;
-        case 'P': option_p(text); break;
-        case 'Q': quit_flag = 1; break;
-        case 'R': option_r(text); break;
-        case 'S': option_s(text); break;
-        case 'T': option_t(text); break;
-        case 'U': option_u(text); break;
-        case 'V': option_v(text); break;
-        case 'W': option_w(text); break;
-        case 'Z': option_z(text); break;
-        default: refuse(); break;
+        case 'B':
+            option_b(text);
+            break;
+        case 'C':
+            option_c(text);
+            break;
+        case 'D':
+            option_d(text);
+            break;
+        case 'E':
+            option_e(text);
+            break;
+        case 'F':
+            option_f(text);
+            break;
+        case 'I':
+            option_i(text);
+            break;
+        case 'K':
+            option_k(text);
+            break;
+        case 'M':
+            option_m(text);
+            break;
+        case 'P':
+            option_p(text);
+            break;
+        case 'Q':
+            quit_flag = 1;
+            break;
+        case 'R':
+            option_r(text);
+            break;
+        case 'S':
+            option_s(text);
+            break;
+        case 'T':
+            option_t(text);
+            break;
+        case 'U':
+            option_u(text);
+            break;
+        case 'V':
+            option_v(text);
+            break;
+        case 'W':
+            option_w(text);
+            break;
+        case 'Z':
+            option_z(text);
+            break;
+        default:
+            refuse();
+            break;
     }
 }

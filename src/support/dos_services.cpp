@@ -50,7 +50,8 @@ uint16_t find_file(uint16_t next, const char* pattern, char* full_name, uint16_t
         if (char_in_string(full_name[i], "/\\:")) cut = i + 1;
     full_name[cut] = 0;
 
-    uint16_t status = next == 0 ? pc::dos_find_first(pattern, pc::dos_attribute::read_only) : pc::dos_find_next();
+    uint16_t status =
+        next == 0 ? pc::dos_find_first(pattern, pc::dos_attribute::read_only) : pc::dos_find_next();
     if (status != 0) {
         full_name[0] = 0;
         return status;

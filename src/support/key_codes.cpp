@@ -14,7 +14,8 @@ constexpr ScanRun scan_runs[] = {
     {0x10, 0x19, 0xB4},  // Alt-Q to Alt-P
     {0x1E, 0x26, 0xBE},  // Alt-A to Alt-L
     {0x2C, 0x32, 0xC7},  // Alt-Z to Alt-M
-    {0x47, 0x53, 0xCE},  // Home, Up, PgUp, grey minus, Left, keypad 5, Right, grey plus, End, Down, PgDn, Ins, Del
+    // Home, Up, PgUp, grey minus, Left, keypad 5, Right, grey plus, End, Down, PgDn, Ins, Del
+    {0x47, 0x53, 0xCE},
     {0x72, 0x77, 0xDB},  // Ctrl-PrtSc, Ctrl-Left, Ctrl-Right, Ctrl-End, Ctrl-PgDn, Ctrl-Home
     {0x84, 0x84, 0xE1},  // Ctrl-PgUp
     {0x0F, 0x0F, 0xE2},  // Shift-Tab
@@ -31,6 +32,7 @@ constexpr ScanRun scan_runs[] = {
 
 uint8_t translate_scan_code(uint8_t scan) {
     for (const ScanRun& run : scan_runs)
-        if (scan >= run.first_scan && scan <= run.last_scan) return uint8_t(run.first_code + (scan - run.first_scan));
+        if (scan >= run.first_scan && scan <= run.last_scan)
+            return uint8_t(run.first_code + (scan - run.first_scan));
     return key::unknown;
 }

@@ -1,9 +1,10 @@
+#include "console/error_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "console/error_messages.h"
 #include "machine_fixture.h"
 #include "pc/clock.h"
 

@@ -8,7 +8,7 @@
 namespace {
 
 class FieldTest : public MachineTest {
-protected:
+  protected:
     void SetUp() override {
         MachineTest::SetUp();
         set_video_mode(3);
@@ -35,23 +35,23 @@ struct EditCase {
 
 TEST_F(FieldTest, EditorKeyByKey) {
     const EditCase cases[] = {
-        {"old", 0, "x{Enter}", 1, "x"},                // first printable key at 0 replaces the text
+        {"old", 0, "x{Enter}", 1, "x"},  // first printable key at 0 replaces the text
         {"old", 0, "x{Enter}", 0, "x"},
-        {"old", 0, "{Right}x{Enter}", 1, "oxd"},       // overtype at 1: 'l' replaced, 'd' stays
-        {"old", 0, "{Right}x{Enter}", 0, "oxld"},      // insert
-        {"old", 0, "{End}xy{Enter}", 1, "oldxy"},      // overtype at the end appends
-        {"old", 2, "x{Enter}", 1, "olx"},              // not at 0: no replacing
-        {"abc", 0, "{Bksp}{Enter}", 1, "abc"},         // backspace at 0 does nothing
-        {"abc", 0, "{End}{Del}{Enter}", 1, "abc"},     // Del at the end does nothing
+        {"old", 0, "{Right}x{Enter}", 1, "oxd"},    // overtype at 1: 'l' replaced, 'd' stays
+        {"old", 0, "{Right}x{Enter}", 0, "oxld"},   // insert
+        {"old", 0, "{End}xy{Enter}", 1, "oldxy"},   // overtype at the end appends
+        {"old", 2, "x{Enter}", 1, "olx"},           // not at 0: no replacing
+        {"abc", 0, "{Bksp}{Enter}", 1, "abc"},      // backspace at 0 does nothing
+        {"abc", 0, "{End}{Del}{Enter}", 1, "abc"},  // Del at the end does nothing
         {"abc", 0, "{End}{Bksp}{Enter}", 1, "ab"},
         {"abc", 0, "{Del}{Enter}", 1, "bc"},
         {"abc", 0, "{Right}{Right}{Left}{Del}{Enter}", 1, "ac"},
-        {"abc", 0, "{Home}{Right}{Ins}z{Enter}", 1, "azbc"},   // Ins: insert for this edit
-        {"abc", 0, "{End}{Home}z{Enter}", 1, "zbc"},   // not the first key any more: overtype
+        {"abc", 0, "{Home}{Right}{Ins}z{Enter}", 1, "azbc"},  // Ins: insert for this edit
+        {"abc", 0, "{End}{Home}z{Enter}", 1, "zbc"},          // not the first key any more: overtype
         {"abc", 0, "{Left}{Left}q{Enter}", 1, "qbc"},
-        {"abc", 0, "{F1}{Up}{Enter}", 1, "abc"},       // other keys are ignored
+        {"abc", 0, "{F1}{Up}{Enter}", 1, "abc"},  // other keys are ignored
         {"", 0, "hello{Enter}", 0, "hello"},
-        {"ab", 5, "c{Enter}", 0, "abc"},               // a start past the end is the end
+        {"ab", 5, "c{Enter}", 0, "abc"},  // a start past the end is the end
     };
     for (const auto& c : cases) {
         settings.overtype_default = c.overtype;
@@ -152,10 +152,10 @@ TEST_F(FieldTest, ReadHundredthsTakesUnitsAndDecimals) {
         {".5{Enter}", 0, 32767, 50},
         {"1.234{Enter}", 0, 32767, 123},
         {"2.25{Enter}", 0, 32767, 225},
-        {"700{Enter}5{Enter}", 0, 32767, 500},          // 700 units are 70000 hundredths
-        {"656{Enter}1{Enter}", 0, 65535, 100},          // 65600 hundredths do not fit 16 bits
-        {"x{Enter}.{Enter}2{Enter}", 1, 32767, 200},    // '.' alone reads as 0, below the minimum
-        {"{Enter}", 0, 32767, 640},                     // the shown value, 6.40
+        {"700{Enter}5{Enter}", 0, 32767, 500},        // 700 units are 70000 hundredths
+        {"656{Enter}1{Enter}", 0, 65535, 100},        // 65600 hundredths do not fit 16 bits
+        {"x{Enter}.{Enter}2{Enter}", 1, 32767, 200},  // '.' alone reads as 0, below the minimum
+        {"{Enter}", 0, 32767, 640},                   // the shown value, 6.40
     };
     for (const auto& c : cases) {
         type(c.keys);

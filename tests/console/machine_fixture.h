@@ -16,7 +16,7 @@
 #include "video/detect.h"
 
 class MachineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pc::MachineConfig config;
         config.adapter = pc::Adapter::vga;

@@ -13,10 +13,19 @@ TEST(FormatNumber, AlignsFillsAndNeverCuts) {
         const char* expected;
     };
     const Case cases[] = {
-        {7, 3, "  7"},     {7, 103, "007"},  {7, -3, "7  "},       {12345, 3, "12345"},
-        {0, 0, "0"},       {0, 3, "  0"},    {12345, -3, "12345"}, {12345, 103, "12345"},
-        {42, 101, "42"},   {42, 100, "" },   {4294967295u, 0, "4294967295"},
-        {5, -1, "5"},      {65535, 110, "0000065535"},
+        {7, 3, "  7"},
+        {7, 103, "007"},
+        {7, -3, "7  "},
+        {12345, 3, "12345"},
+        {0, 0, "0"},
+        {0, 3, "  0"},
+        {12345, -3, "12345"},
+        {12345, 103, "12345"},
+        {42, 101, "42"},
+        {42, 100, ""},
+        {4294967295u, 0, "4294967295"},
+        {5, -1, "5"},
+        {65535, 110, "0000065535"},
     };
     for (const auto& c : cases) {
         char text[256] = "old";
@@ -50,9 +59,17 @@ TEST(ParseWord, LeadingDigitsAfterBlanksWithinSixteenBits) {
         uint16_t value;
     };
     const Case cases[] = {
-        {"  42  ", true, 42}, {"-1", false, 0},   {"", false, 0},      {"abc", false, 0},
-        {"65536", false, 0},  {"65535", true, 65535}, {"7x", true, 7}, {"0", true, 0},
-        {"   ", false, 0},    {"+5", false, 0},   {"007", true, 7},
+        {"  42  ", true, 42},
+        {"-1", false, 0},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"65536", false, 0},
+        {"65535", true, 65535},
+        {"7x", true, 7},
+        {"0", true, 0},
+        {"   ", false, 0},
+        {"+5", false, 0},
+        {"007", true, 7},
         {"99999999999999999999", false, 0},  // far beyond 32 bits: no wrap round to a small value
         {"4294967296", false, 0},            // 2^32 would wrap to 0
         {"12 34", true, 12},
@@ -105,7 +122,8 @@ TEST(ColourIsVisible, BackgroundDiffersFromForeground) {
     };
     const Case cases[] = {{0x77, false}, {0x7F, true}, {0x08, true}, {0x00, false}, {0x11, false},
                           {0xF7, false}, {0x12, true}, {0x70, true}, {0x8F, true}};
-    for (const auto& c : cases) EXPECT_EQ(colour_is_visible(c.attribute), c.visible) << std::hex << int(c.attribute);
+    for (const auto& c : cases)
+        EXPECT_EQ(colour_is_visible(c.attribute), c.visible) << std::hex << int(c.attribute);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "settings/settings.h"
 
 class DosDriveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/lumora-core-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -1,15 +1,16 @@
+#include "run/line_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "dos_drive_fixture.h"
-#include "run/line_files.h"
 
 namespace {
 
 class LineFileTest : public DosDriveTest {
-protected:
+  protected:
     // Every line read_line gives for the file's bytes, with `capacity`.
     std::vector<std::string> lines_of(const std::string& bytes, uint16_t capacity = 90) {
         write_host_file("LINES.TXT", bytes);
@@ -30,11 +31,11 @@ TEST_F(LineFileTest, LineEndsAndTheLastLine) {
     EXPECT_EQ(lines_of("one\r\ntwo\r\n"), (Lines{"one", "two"}));  // no extra empty line
     EXPECT_EQ(lines_of("one\r\ntwo"), (Lines{"one", "two"}));      // no final line feed
     EXPECT_EQ(lines_of("one\ntwo\n"), (Lines{"one", "two"}));
-    EXPECT_EQ(lines_of("\r\n"), (Lines{""}));                      // CR LF alone is an empty line
+    EXPECT_EQ(lines_of("\r\n"), (Lines{""}));  // CR LF alone is an empty line
     EXPECT_EQ(lines_of("a\r\n\r\nb"), (Lines{"a", "", "b"}));
     EXPECT_EQ(lines_of(""), (Lines{}));
-    EXPECT_EQ(lines_of("a\rb\r\n"), (Lines{"ab"}));                // a lone CR is skipped too
-    EXPECT_EQ(lines_of("a\r\n\x1A junk"), (Lines{"a"}));           // Ctrl-Z ends a text file
+    EXPECT_EQ(lines_of("a\rb\r\n"), (Lines{"ab"}));       // a lone CR is skipped too
+    EXPECT_EQ(lines_of("a\r\n\x1A junk"), (Lines{"a"}));  // Ctrl-Z ends a text file
 }
 
 TEST_F(LineFileTest, ALongLineKeepsItsStartAndTheNextReadGivesTheNextLine) {

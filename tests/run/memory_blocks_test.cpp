@@ -1,10 +1,11 @@
+#include "run/memory_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "pc/machine.h"
-#include "run/memory_blocks.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(FarHeap, BlocksComeFromAHeapOfTheMachinesSize) {
 
     void* a = alloc_far(65535);
     ASSERT_NE(a, nullptr);
-    std::memset(a, 0x5A, 65535);  // the whole block is usable
+    std::memset(a, 0x5A, 65535);           // the whole block is usable
     EXPECT_EQ(alloc_far(65535), nullptr);  // a second one does not fit
     void* b = alloc_far(30000);
     ASSERT_NE(b, nullptr);

@@ -1,3 +1,5 @@
+#include "run/run_program.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,12 +7,11 @@
 #include "../console/machine_fixture.h"
 #include "pc/clock.h"
 #include "run/process_entry.h"
-#include "run/run_program.h"
 
 namespace {
 
 class RunProgramTest : public MachineTest {
-protected:
+  protected:
     void SetUp() override {
         MachineTest::SetUp();
         exit_code = 0;

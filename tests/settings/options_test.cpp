@@ -1,17 +1,18 @@
+#include "settings/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../console/machine_fixture.h"
 #include "pc/clock.h"
-#include "settings/options.h"
 #include "settings/settings.h"
 #include "video/video_mode.h"
 
 namespace {
 
 class OptionTest : public MachineTest {
-protected:
+  protected:
     // Applies one word on a cleared screen; returns its error flag.
     uint16_t apply(const char* word) {
         reset_settings();
@@ -301,7 +302,7 @@ TEST_F(OptionTest, DriverOptionWithoutALoadableDriverIsRefused) {
 }
 
 class OptionLineTest : public MachineTest {
-protected:
+  protected:
     void apply_line(const char* text) {
         std::snprintf(line, sizeof line, "%s", text);
         apply_option_line(line, rest, error, quit);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "support/arithmetic.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(MulDivWord, TruncatesAndSaturates) {
         {7, 10, 3, 23},                // 23.33 truncated
         {0, 65535, 1, 0},
         {640, 200, 320, 400},
-        {32768, 4, 2, 65535},          // exactly 65536
+        {32768, 4, 2, 65535},  // exactly 65536
         {32767, 4, 2, 65534},
     };
     for (const auto& c : cases)

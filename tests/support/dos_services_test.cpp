@@ -1,3 +1,5 @@
+#include "support/dos_services.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include "pc/key_codes.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "support/dos_services.h"
 #include "support/key_codes.h"
 
 namespace {
@@ -55,8 +56,9 @@ TEST(KeyReaders, TranslateExtendedKeysAndKeepPlainOnes) {
         uint8_t code;
     };
     const Case cases[] = {
-        {"a", 'a'}, {"Enter", key::enter}, {"Esc", key::esc}, {"Bksp", key::backspace}, {"PgUp", key::pgup},
-        {"F11", key::f11}, {"Del", key::del}, {"Home", key::home}, {"F1", key::f1},
+        {"a", 'a'},          {"Enter", key::enter}, {"Esc", key::esc}, {"Bksp", key::backspace},
+        {"PgUp", key::pgup}, {"F11", key::f11},     {"Del", key::del}, {"Home", key::home},
+        {"F1", key::f1},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(pc::keyboard_push(pc::key_word(c.name)));

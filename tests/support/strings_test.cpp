@@ -1,9 +1,9 @@
+#include "support/strings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "support/strings.h"
 
 namespace {
 
@@ -18,11 +18,8 @@ TEST(InsertString, PutsTextBeforePositionOrLeavesTheStringAlone) {
     const InsertCase cases[] = {
         {"abc", "XY", 3, "abcXY"},  // at the length: appended
         {"abc", "XY", 4, "abc"},    // beyond the length: nothing
-        {"abc", "XY", 0, "XYabc"},
-        {"abc", "XY", 1, "aXYbc"},
-        {"abc", "", 1, "abc"},      // empty source: nothing
-        {"", "XY", 0, "XY"},
-        {"", "XY", 1, ""},
+        {"abc", "XY", 0, "XYabc"}, {"abc", "XY", 1, "aXYbc"}, {"abc", "", 1, "abc"},  // empty source: nothing
+        {"", "XY", 0, "XY"},       {"", "XY", 1, ""},
     };
     for (const auto& c : cases) {
         char buffer[string_capacity];
@@ -41,13 +38,9 @@ struct DeleteCase {
 TEST(DeleteChars, RemovesAtMostWhatIsThere) {
     const DeleteCase cases[] = {
         {"abcd", 1, 10, "a"},  // fewer than asked when the string ends first
-        {"abcd", 1, 2, "ad"},
-        {"abcd", 0, 1, "bcd"},
-        {"abcd", 3, 1, "abc"},
+        {"abcd", 1, 2, "ad"},   {"abcd", 0, 1, "bcd"},  {"abcd", 3, 1, "abc"},
         {"abcd", 4, 1, "abcd"},  // pos at the length: nothing
-        {"abcd", 9, 1, "abcd"},
-        {"abcd", 1, 0, "abcd"},
-        {"", 0, 3, ""},
+        {"abcd", 9, 1, "abcd"}, {"abcd", 1, 0, "abcd"}, {"", 0, 3, ""},
     };
     for (const auto& c : cases) {
         char buffer[string_capacity];
@@ -64,8 +57,8 @@ TEST(CompareStrings, IsBytewiseAndUnsigned) {
         int expected;
     };
     const Case cases[] = {
-        {"ab", "abc", -1}, {"b", "abc", 1}, {"abc", "abc", 0}, {"", "", 0}, {"", "a", -1},
-        {"\x80", "a", 1},  // bytes above 7Fh sort after ASCII
+        {"ab", "abc", -1},  {"b", "abc", 1}, {"abc", "abc", 0},
+        {"", "", 0},        {"", "a", -1},   {"\x80", "a", 1},  // bytes above 7Fh sort after ASCII
         {"ABC", "abc", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(compare_strings(c.a, c.b), c.expected) << c.a << " vs " << c.b;

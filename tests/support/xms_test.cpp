@@ -1,9 +1,10 @@
+#include "support/xms.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "pc/machine.h"
-#include "support/xms.h"
 
 namespace {
 
