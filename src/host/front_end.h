@@ -11,7 +11,7 @@
 namespace host {
 
 class FrontEnd {
-public:
+  public:
     virtual ~FrontEnd() = default;
     // Opens the screen. False with a message when it cannot.
     virtual bool start(const HostOptions& options, std::string& error) = 0;

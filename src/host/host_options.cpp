@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace host {
 namespace {
@@ -34,8 +34,9 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
         error = "--" + name + " takes no value";
         return false;
     };
-    static const char* const known[] = {"help", "version", "square-pixels", "display", "adapter", "keys", "clock",
-                                        "lpt1", "lpt2", "lpt3", "com1", "com2", "snap-on-exit", "scale"};
+    static const char* const known[] = {"help", "version", "square-pixels", "display", "adapter",
+                                        "keys", "clock",   "lpt1",          "lpt2",    "lpt3",
+                                        "com1", "com2",    "snap-on-exit",  "scale"};
     if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {
         error = "--" + name + ": unknown host option (try --help)";
         return false;
@@ -52,10 +53,14 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
     }
     if (!needs_value()) return false;
     if (name == "display") {
-        if (value == "window") o.display = Display::window;
-        else if (value == "terminal") o.display = Display::terminal;
-        else if (value == "none") o.display = Display::none;
-        else return bad_value("should be window, terminal or none");
+        if (value == "window")
+            o.display = Display::window;
+        else if (value == "terminal")
+            o.display = Display::terminal;
+        else if (value == "none")
+            o.display = Display::none;
+        else
+            return bad_value("should be window, terminal or none");
         return true;
     }
     if (name == "adapter") {
@@ -134,7 +139,8 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
 
 std::string host_options_help(const char* program) {
     std::string p = program;
-    return "Usage: " + p + " [HOST OPTIONS] [--] [" + p + " options and file names]\n"
+    return "Usage: " + p + " [HOST OPTIONS] [--] [" + p +
+           " options and file names]\n"
            "\n"
            "Host options (they come first and begin with --):\n"
            "  --display=window|terminal|none   front end (default: window on a graphical\n"

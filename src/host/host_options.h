@@ -14,7 +14,7 @@ enum class Display { automatic, window, terminal, none };
 struct HostOptions {
     Display display = Display::automatic;
     pc::Adapter adapter = pc::Adapter::vga;
-    bool clock_given = false;     // --clock was given; otherwise it follows the display
+    bool clock_given = false;  // --clock was given; otherwise it follows the display
     bool virtual_clock = true;
     uint32_t clock_start_hundredths = 12 * 360000;
     bool keys_given = false;

@@ -28,7 +28,8 @@ std::string trim(const std::string& s) {
 
 bool parse_braced(const std::string& inner, ScriptStep& step, std::string& error) {
     std::string shown = "{" + inner + "}";
-    if (starts_with_word(inner, "wait") && inner.size() > 4 && std::isspace(static_cast<unsigned char>(inner[4]))) {
+    if (starts_with_word(inner, "wait") && inner.size() > 4 &&
+        std::isspace(static_cast<unsigned char>(inner[4]))) {
         std::string number = trim(inner.substr(4));
         uint64_t value = 0;
         if (number.empty()) {
@@ -36,8 +37,10 @@ bool parse_braced(const std::string& inner, ScriptStep& step, std::string& error
             return false;
         }
         for (char c : number) {
-            if (!std::isdigit(static_cast<unsigned char>(c)) || (value = value * 10 + (c - '0')) > max_wait_tenths) {
-                error = "key script: " + shown + " needs a number of tenths from 0 to " + std::to_string(max_wait_tenths);
+            if (!std::isdigit(static_cast<unsigned char>(c)) ||
+                (value = value * 10 + (c - '0')) > max_wait_tenths) {
+                error = "key script: " + shown + " needs a number of tenths from 0 to " +
+                        std::to_string(max_wait_tenths);
                 return false;
             }
         }
@@ -45,7 +48,8 @@ bool parse_braced(const std::string& inner, ScriptStep& step, std::string& error
         step.tenths = static_cast<uint32_t>(value);
         return true;
     }
-    if (starts_with_word(inner, "snap") && (inner.size() == 4 || std::isspace(static_cast<unsigned char>(inner[4])))) {
+    if (starts_with_word(inner, "snap") &&
+        (inner.size() == 4 || std::isspace(static_cast<unsigned char>(inner[4])))) {
         step.kind = ScriptStep::Kind::snap;
         step.name = trim(inner.substr(4));
         if (step.name.empty()) {
@@ -59,7 +63,8 @@ bool parse_braced(const std::string& inner, ScriptStep& step, std::string& error
     std::string rest = inner;
     for (bool more = true; more;) {
         more = false;
-        for (auto [prefix, modifier] : {std::pair{"ctrl-", mod_ctrl}, {"alt-", mod_alt}, {"shift-", mod_shift}}) {
+        for (auto [prefix, modifier] :
+             {std::pair{"ctrl-", mod_ctrl}, {"alt-", mod_alt}, {"shift-", mod_shift}}) {
             if (rest.size() > std::char_traits<char>::length(prefix) && starts_with_word(rest, prefix)) {
                 modifiers |= modifier;
                 rest.erase(0, std::char_traits<char>::length(prefix));
@@ -116,7 +121,8 @@ bool parse_key_script(const std::string& text, std::vector<ScriptStep>& steps, s
             key_word_for_char(c, step.word);
             ++i;
         } else {
-            error = "key script: control character " + std::to_string(static_cast<int>(c)) + " (use a {name})";
+            error =
+                "key script: control character " + std::to_string(static_cast<int>(c)) + " (use a {name})";
             return false;
         }
         steps.push_back(step);

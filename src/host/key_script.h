@@ -14,9 +14,9 @@ namespace host {
 
 struct ScriptStep {
     enum class Kind { key, wait, snap } kind = Kind::key;
-    uint16_t word = 0;      // key: scan code << 8 | ASCII
-    uint32_t tenths = 0;    // wait
-    std::string name;       // snap: file name without extension
+    uint16_t word = 0;    // key: scan code << 8 | ASCII
+    uint32_t tenths = 0;  // wait
+    std::string name;     // snap: file name without extension
 };
 
 // False with a message naming the offending part when the script cannot be read.

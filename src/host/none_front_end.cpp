@@ -8,7 +8,7 @@ namespace host {
 namespace {
 
 class NoneFrontEnd final : public FrontEnd {
-public:
+  public:
     bool start(const HostOptions&, std::string&) override { return true; }
     void service(std::deque<uint16_t>&) override {}
     void wait_for_input(int milliseconds) override {

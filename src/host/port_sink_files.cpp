@@ -42,8 +42,10 @@ void close_port_sinks() {
         OpenSink& open = sinks[i];
         if (!open.file) continue;
         pc::set_port_sink(static_cast<pc::PortDevice>(i), nullptr);
-        if (open.piped) pclose(open.file);
-        else std::fclose(open.file);
+        if (open.piped)
+            pclose(open.file);
+        else
+            std::fclose(open.file);
         open = OpenSink{};
     }
 }

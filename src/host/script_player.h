@@ -11,7 +11,7 @@
 namespace host {
 
 class ScriptPlayer {
-public:
+  public:
     explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
     // Run at every keyboard poll or read. Pushes a due key, takes due snapshots, and
@@ -22,7 +22,7 @@ public:
 
     bool used_up() const { return position_ >= steps_.size(); }
 
-private:
+  private:
     std::vector<ScriptStep> steps_;
     size_t position_ = 0;
     bool waiting_ = false;

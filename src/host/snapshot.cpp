@@ -21,8 +21,8 @@ void write_image(png_structp png, png_infop info, const pc::Frame& frame) {
     const bool empty = frame_is_empty(frame);
     const int width = empty ? 1 : frame.width;
     const int height = empty ? 1 : frame.height;
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
@@ -77,7 +77,8 @@ void take_snapshot(const std::string& name) {
     pc::Frame frame;
     pc::display_render(frame);
     std::string error;
-    if (!write_png(name + ".png", frame, error)) std::fprintf(stderr, "lumora: snapshot: %s\n", error.c_str());
+    if (!write_png(name + ".png", frame, error))
+        std::fprintf(stderr, "lumora: snapshot: %s\n", error.c_str());
     pc::TextScreen screen;
     if (pc::display_text_screen(screen)) {
         std::string text = text_screen_utf8(screen);

@@ -61,7 +61,7 @@ void on_fatal_signal(int number) {
 void on_size_change(int) { size_changed = 1; }
 
 class TerminalFrontEnd final : public FrontEnd {
-public:
+  public:
     TerminalFrontEnd() : painter_(terminal_colour_depth(std::getenv("COLORTERM"), std::getenv("TERM"))) {}
     ~TerminalFrontEnd() override { finish(); }
 
@@ -119,7 +119,7 @@ public:
         if (text) write_final_text(screen);
     }
 
-private:
+  private:
     void read_size() {
         winsize size{};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
@@ -180,13 +180,15 @@ private:
         int last_row = -1;
         for (int r = 0; r < screen.rows; ++r)
             for (int c = 0; c < screen.columns; ++c)
-                if (size_t(r * screen.columns + c) < screen.cells.size() && !blank(screen.cells[r * screen.columns + c]))
+                if (size_t(r * screen.columns + c) < screen.cells.size() &&
+                    !blank(screen.cells[r * screen.columns + c]))
                     last_row = r;
         std::string out;
         for (int r = 0; r <= last_row; ++r) {
             int end = screen.columns;
             while (end > 0 && blank(screen.cells[r * screen.columns + end - 1])) --end;
-            for (int c = 0; c < end; ++c) append_utf8(out, cp437_to_unicode(uint8_t(screen.cells[r * screen.columns + c])));
+            for (int c = 0; c < end; ++c)
+                append_utf8(out, cp437_to_unicode(uint8_t(screen.cells[r * screen.columns + c])));
             out += '\n';
         }
         write_all(out.data(), out.size());

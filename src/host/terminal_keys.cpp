@@ -22,17 +22,28 @@ uint16_t named(const char* name, unsigned modifiers) {
 uint16_t byte_key(unsigned char b, unsigned modifiers) {
     switch (b) {
         case 0x7F:
-        case 0x08: return named("Bksp", modifiers);
-        case 0x0D: return named("Enter", modifiers);
-        case 0x0A: return named("Enter", modifiers | mod_ctrl);  // Ctrl-J, what Ctrl-Enter sends
-        case 0x09: return named("Tab", modifiers);
-        case 0x1B: return named("Esc", modifiers);
-        case 0x00: return named("2", modifiers | mod_ctrl);
-        case 0x1C: return named("\\", modifiers | mod_ctrl);
-        case 0x1D: return named("]", modifiers | mod_ctrl);
-        case 0x1E: return named("6", modifiers | mod_ctrl);
-        case 0x1F: return named("-", modifiers | mod_ctrl);
-        default: break;
+        case 0x08:
+            return named("Bksp", modifiers);
+        case 0x0D:
+            return named("Enter", modifiers);
+        case 0x0A:
+            return named("Enter", modifiers | mod_ctrl);  // Ctrl-J, what Ctrl-Enter sends
+        case 0x09:
+            return named("Tab", modifiers);
+        case 0x1B:
+            return named("Esc", modifiers);
+        case 0x00:
+            return named("2", modifiers | mod_ctrl);
+        case 0x1C:
+            return named("\\", modifiers | mod_ctrl);
+        case 0x1D:
+            return named("]", modifiers | mod_ctrl);
+        case 0x1E:
+            return named("6", modifiers | mod_ctrl);
+        case 0x1F:
+            return named("-", modifiers | mod_ctrl);
+        default:
+            break;
     }
     char name[2] = {static_cast<char>(b), 0};
     if (b >= 0x01 && b <= 0x1A) {
@@ -60,26 +71,39 @@ unsigned parameter_modifiers(int parameter) {
 
 uint16_t final_letter_key(char final, unsigned modifiers) {
     switch (final) {
-        case 'A': return named("Up", modifiers);
-        case 'B': return named("Down", modifiers);
-        case 'C': return named("Right", modifiers);
-        case 'D': return named("Left", modifiers);
-        case 'H': return named("Home", modifiers);
-        case 'F': return named("End", modifiers);
-        case 'E': return named("KP5", modifiers);
-        case 'P': return named("F1", modifiers);
-        case 'Q': return named("F2", modifiers);
-        case 'R': return named("F3", modifiers);
-        case 'S': return named("F4", modifiers);
-        case 'Z': return named("Tab", modifiers | mod_shift);
-        default: return 0;
+        case 'A':
+            return named("Up", modifiers);
+        case 'B':
+            return named("Down", modifiers);
+        case 'C':
+            return named("Right", modifiers);
+        case 'D':
+            return named("Left", modifiers);
+        case 'H':
+            return named("Home", modifiers);
+        case 'F':
+            return named("End", modifiers);
+        case 'E':
+            return named("KP5", modifiers);
+        case 'P':
+            return named("F1", modifiers);
+        case 'Q':
+            return named("F2", modifiers);
+        case 'R':
+            return named("F3", modifiers);
+        case 'S':
+            return named("F4", modifiers);
+        case 'Z':
+            return named("Tab", modifiers | mod_shift);
+        default:
+            return 0;
     }
 }
 
 uint16_t tilde_key(int number, unsigned modifiers) {
     static const char* const names[] = {
-        nullptr, "Home", "Ins", "Del", "End",  "PgUp", "PgDn", "Home", "End",  nullptr, nullptr, "F1", "F2",
-        "F3",    "F4",   "F5",  nullptr, "F6", "F7",   "F8",   "F9",   "F10", nullptr, "F11",   "F12"};
+        nullptr, "Home", "Ins", "Del",   "End", "PgUp", "PgDn", "Home", "End", nullptr, nullptr, "F1", "F2",
+        "F3",    "F4",   "F5",  nullptr, "F6",  "F7",   "F8",   "F9",   "F10", nullptr, "F11",   "F12"};
     if (number < 0 || number >= static_cast<int>(std::size(names)) || !names[number]) return 0;
     return named(names[number], modifiers);
 }
@@ -96,8 +120,10 @@ size_t decode_csi(std::string_view b, bool more_may_come, unsigned extra, uint16
     std::vector<int> parameters{0};
     size_t i = 2;
     for (; i < b.size() && b[i] >= 0x30 && b[i] <= 0x3F; ++i) {
-        if (b[i] >= '0' && b[i] <= '9') parameters.back() = std::min(parameters.back() * 10 + (b[i] - '0'), 9999);
-        else if (b[i] == ';') parameters.push_back(0);
+        if (b[i] >= '0' && b[i] <= '9')
+            parameters.back() = std::min(parameters.back() * 10 + (b[i] - '0'), 9999);
+        else if (b[i] == ';')
+            parameters.push_back(0);
     }
     while (i < b.size() && b[i] >= 0x20 && b[i] <= 0x2F) ++i;
     if (i >= b.size()) return more_may_come ? 0 : b.size();
@@ -107,10 +133,14 @@ size_t decode_csi(std::string_view b, bool more_may_come, unsigned extra, uint16
         return i;
     }
     unsigned modifiers = extra | (parameters.size() > 1 ? parameter_modifiers(parameters[1]) : mod_none);
-    if (final == '~') word = tilde_key(parameters[0], modifiers);
-    else if (final == '^') word = tilde_key(parameters[0], modifiers | mod_ctrl);  // rxvt
-    else if (final == '$') word = tilde_key(parameters[0], modifiers | mod_shift);
-    else word = final_letter_key(final, modifiers);
+    if (final == '~')
+        word = tilde_key(parameters[0], modifiers);
+    else if (final == '^')
+        word = tilde_key(parameters[0], modifiers | mod_ctrl);  // rxvt
+    else if (final == '$')
+        word = tilde_key(parameters[0], modifiers | mod_shift);
+    else
+        word = final_letter_key(final, modifiers);
     return i + 1;
 }
 
@@ -122,12 +152,24 @@ size_t decode_ss3(std::string_view b, bool more_may_come, unsigned extra, uint16
     if (i < b.size() && b[i] >= '2' && b[i] <= '8') modifiers |= parameter_modifiers(b[i++] - '0');
     if (i >= b.size()) return more_may_come ? 0 : b.size();
     switch (b[i]) {
-        case 'M': word = named("KPEnter", modifiers); break;
-        case 'j': word = named("KP*", modifiers); break;
-        case 'k': word = named("KP+", modifiers); break;
-        case 'm': word = named("KP-", modifiers); break;
-        case 'o': word = named("KP/", modifiers); break;
-        default: word = final_letter_key(b[i], modifiers); break;
+        case 'M':
+            word = named("KPEnter", modifiers);
+            break;
+        case 'j':
+            word = named("KP*", modifiers);
+            break;
+        case 'k':
+            word = named("KP+", modifiers);
+            break;
+        case 'm':
+            word = named("KP-", modifiers);
+            break;
+        case 'o':
+            word = named("KP/", modifiers);
+            break;
+        default:
+            word = final_letter_key(b[i], modifiers);
+            break;
     }
     return i + 1;
 }

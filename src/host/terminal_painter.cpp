@@ -64,9 +64,12 @@ void TerminalPainter::resize(int columns, int rows) {
 
 uint32_t TerminalPainter::colour(uint32_t rgb, int pc_index) const {
     switch (depth_) {
-        case ColourDepth::truecolour: return rgb;
-        case ColourDepth::indexed256: return uint32_t(nearest_xterm256(rgb));
-        case ColourDepth::sixteen: break;
+        case ColourDepth::truecolour:
+            return rgb;
+        case ColourDepth::indexed256:
+            return uint32_t(nearest_xterm256(rgb));
+        case ColourDepth::sixteen:
+            break;
     }
     return uint32_t(pc_index >= 0 ? pc_index : nearest_pc_colour(rgb));
 }
@@ -75,9 +78,9 @@ void TerminalPainter::append_sgr(std::string& out, const Cell& cell) const {
     char buffer[64];
     switch (depth_) {
         case ColourDepth::truecolour:
-            std::snprintf(buffer, sizeof buffer, "\x1b[0;38;2;%u;%u;%u;48;2;%u;%u;%um", cell.foreground >> 16 & 0xFF,
-                          cell.foreground >> 8 & 0xFF, cell.foreground & 0xFF, cell.background >> 16 & 0xFF,
-                          cell.background >> 8 & 0xFF, cell.background & 0xFF);
+            std::snprintf(buffer, sizeof buffer, "\x1b[0;38;2;%u;%u;%u;48;2;%u;%u;%um",
+                          cell.foreground >> 16 & 0xFF, cell.foreground >> 8 & 0xFF, cell.foreground & 0xFF,
+                          cell.background >> 16 & 0xFF, cell.background >> 8 & 0xFF, cell.background & 0xFF);
             break;
         case ColourDepth::indexed256:
             std::snprintf(buffer, sizeof buffer, "\x1b[0;38;5;%u;48;5;%um", cell.foreground, cell.background);
@@ -142,10 +145,12 @@ std::string TerminalPainter::paint_text(const pc::TextScreen& screen) {
             uint16_t cell = i < screen.cells.size() ? screen.cells[i] : 0x0720;
             int fg = cell >> 8 & 15, bg = cell >> 12 & background_mask;
             cells[size_t(r) * columns_ + c] =
-                Cell{cp437_to_unicode(uint8_t(cell)), colour(screen.palette[fg], fg), colour(screen.palette[bg], bg)};
+                Cell{cp437_to_unicode(uint8_t(cell)), colour(screen.palette[fg], fg),
+                     colour(screen.palette[bg], bg)};
         }
     }
-    bool cursor = screen.cursor_visible && screen.cursor_row < shown_rows && screen.cursor_column < shown_columns;
+    bool cursor =
+        screen.cursor_visible && screen.cursor_row < shown_rows && screen.cursor_column < shown_columns;
     return emit(cells, cursor ? screen.cursor_row : -1, cursor ? screen.cursor_column : -1);
 }
 

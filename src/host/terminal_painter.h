@@ -20,7 +20,7 @@ int nearest_xterm256(uint32_t rgb);
 int nearest_pc_colour(uint32_t rgb);
 
 class TerminalPainter {
-public:
+  public:
     explicit TerminalPainter(ColourDepth depth) : depth_(depth) {}
     // A new terminal size: the next picture is drawn in full.
     void resize(int columns, int rows);
@@ -28,7 +28,7 @@ public:
     std::string paint_text(const pc::TextScreen& screen);
     std::string paint_graphics(const pc::Frame& frame);
 
-private:
+  private:
     // Colours are RGB with true colour, else a palette index.
     struct Cell {
         char32_t glyph = U' ';

@@ -23,7 +23,7 @@ constexpr int beep_milliseconds = 150;
 constexpr int audio_rate = 44100;
 
 class WindowFrontEnd final : public FrontEnd {
-public:
+  public:
     ~WindowFrontEnd() override { finish(); }
 
     bool start(const HostOptions& options, std::string& error) override {
@@ -91,7 +91,7 @@ public:
         finish_video();
     }
 
-private:
+  private:
     void finish_video() {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -132,10 +132,12 @@ private:
                 suppress_text_ = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_EXPOSED)
                     redraw_ = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -149,7 +151,8 @@ private:
     void shown_size(const pc::Frame& frame, int& width, int& height) const {
         width = frame.width;
         height = frame.height;
-        if (!square_pixels_ && frame.display_aspect > 0) height = int(std::lround(width / frame.display_aspect));
+        if (!square_pixels_ && frame.display_aspect > 0)
+            height = int(std::lround(width / frame.display_aspect));
     }
 
     // A new mode: the window takes the largest whole scale that fits the desktop, or --scale.
@@ -177,15 +180,17 @@ private:
         redraw_ = false;
         pc::Frame frame;
         pc::display_render(frame);
-        if (frame.width <= 0 || frame.height <= 0 || frame.pixels.size() < size_t(frame.width) * frame.height) {
+        if (frame.width <= 0 || frame.height <= 0 ||
+            frame.pixels.size() < size_t(frame.width) * frame.height) {
             frame.width = 640;
             frame.height = 400;
             frame.pixels.assign(size_t(frame.width) * frame.height, 0);
         }
-        if (frame.width != texture_width_ || frame.height != texture_height_ || frame.display_aspect != aspect_) {
+        if (frame.width != texture_width_ || frame.height != texture_height_ ||
+            frame.display_aspect != aspect_) {
             if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                         frame.height);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         frame.width, frame.height);
             texture_width_ = frame.width;
             texture_height_ = frame.height;
             aspect_ = frame.display_aspect;

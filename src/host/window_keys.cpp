@@ -8,57 +8,102 @@ namespace {
 
 const char* named_key(SDL_Keycode sym) {
     switch (sym) {
-        case SDLK_RETURN: return "Enter";
-        case SDLK_ESCAPE: return "Esc";
-        case SDLK_BACKSPACE: return "Bksp";
-        case SDLK_TAB: return "Tab";
-        case SDLK_UP: return "Up";
-        case SDLK_DOWN: return "Down";
-        case SDLK_LEFT: return "Left";
-        case SDLK_RIGHT: return "Right";
-        case SDLK_HOME: return "Home";
-        case SDLK_END: return "End";
-        case SDLK_PAGEUP: return "PgUp";
-        case SDLK_PAGEDOWN: return "PgDn";
-        case SDLK_INSERT: return "Ins";
-        case SDLK_DELETE: return "Del";
-        case SDLK_F1: return "F1";
-        case SDLK_F2: return "F2";
-        case SDLK_F3: return "F3";
-        case SDLK_F4: return "F4";
-        case SDLK_F5: return "F5";
-        case SDLK_F6: return "F6";
-        case SDLK_F7: return "F7";
-        case SDLK_F8: return "F8";
-        case SDLK_F9: return "F9";
-        case SDLK_F10: return "F10";
-        case SDLK_F11: return "F11";
-        case SDLK_F12: return "F12";
-        case SDLK_PRINTSCREEN: return "PrtSc";
-        case SDLK_KP_MULTIPLY: return "KP*";
-        case SDLK_KP_MINUS: return "KP-";
-        case SDLK_KP_PLUS: return "KP+";
-        case SDLK_KP_DIVIDE: return "KP/";
-        case SDLK_KP_ENTER: return "KPEnter";
-        default: return nullptr;
+        case SDLK_RETURN:
+            return "Enter";
+        case SDLK_ESCAPE:
+            return "Esc";
+        case SDLK_BACKSPACE:
+            return "Bksp";
+        case SDLK_TAB:
+            return "Tab";
+        case SDLK_UP:
+            return "Up";
+        case SDLK_DOWN:
+            return "Down";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
+        case SDLK_HOME:
+            return "Home";
+        case SDLK_END:
+            return "End";
+        case SDLK_PAGEUP:
+            return "PgUp";
+        case SDLK_PAGEDOWN:
+            return "PgDn";
+        case SDLK_INSERT:
+            return "Ins";
+        case SDLK_DELETE:
+            return "Del";
+        case SDLK_F1:
+            return "F1";
+        case SDLK_F2:
+            return "F2";
+        case SDLK_F3:
+            return "F3";
+        case SDLK_F4:
+            return "F4";
+        case SDLK_F5:
+            return "F5";
+        case SDLK_F6:
+            return "F6";
+        case SDLK_F7:
+            return "F7";
+        case SDLK_F8:
+            return "F8";
+        case SDLK_F9:
+            return "F9";
+        case SDLK_F10:
+            return "F10";
+        case SDLK_F11:
+            return "F11";
+        case SDLK_F12:
+            return "F12";
+        case SDLK_PRINTSCREEN:
+            return "PrtSc";
+        case SDLK_KP_MULTIPLY:
+            return "KP*";
+        case SDLK_KP_MINUS:
+            return "KP-";
+        case SDLK_KP_PLUS:
+            return "KP+";
+        case SDLK_KP_DIVIDE:
+            return "KP/";
+        case SDLK_KP_ENTER:
+            return "KPEnter";
+        default:
+            return nullptr;
     }
 }
 
 // Keypad keys that NumLock turns into digits.
 const char* keypad_digit_key(SDL_Keycode sym) {
     switch (sym) {
-        case SDLK_KP_0: return "KP0";
-        case SDLK_KP_1: return "KP1";
-        case SDLK_KP_2: return "KP2";
-        case SDLK_KP_3: return "KP3";
-        case SDLK_KP_4: return "KP4";
-        case SDLK_KP_5: return "KP5";
-        case SDLK_KP_6: return "KP6";
-        case SDLK_KP_7: return "KP7";
-        case SDLK_KP_8: return "KP8";
-        case SDLK_KP_9: return "KP9";
-        case SDLK_KP_PERIOD: return "KP.";
-        default: return nullptr;
+        case SDLK_KP_0:
+            return "KP0";
+        case SDLK_KP_1:
+            return "KP1";
+        case SDLK_KP_2:
+            return "KP2";
+        case SDLK_KP_3:
+            return "KP3";
+        case SDLK_KP_4:
+            return "KP4";
+        case SDLK_KP_5:
+            return "KP5";
+        case SDLK_KP_6:
+            return "KP6";
+        case SDLK_KP_7:
+            return "KP7";
+        case SDLK_KP_8:
+            return "KP8";
+        case SDLK_KP_9:
+            return "KP9";
+        case SDLK_KP_PERIOD:
+            return "KP.";
+        default:
+            return nullptr;
     }
 }
 
@@ -70,7 +115,8 @@ WindowKey window_key(SDL_Keycode sym, uint16_t mod, uint16_t& word) {
     // Ctrl-Alt-F toggles fullscreen: the BIOS would give Alt-F for it, and a person
     // reaching for Alt-F does not hold Ctrl as well.
     if (sym == SDLK_f && (mod & KMOD_CTRL) && (mod & KMOD_ALT)) return WindowKey::host;
-    if (const char* name = named_key(sym)) return key_word(name, modifiers, word) ? WindowKey::word : WindowKey::ignored;
+    if (const char* name = named_key(sym))
+        return key_word(name, modifiers, word) ? WindowKey::word : WindowKey::ignored;
     if (const char* name = keypad_digit_key(sym)) {
         // NumLock on: the keypad types digits, which the BIOS gives as the keypad's
         // shifted codes; Shift then gives the cursor codes.

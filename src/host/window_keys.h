@@ -11,10 +11,10 @@
 namespace host {
 
 enum class WindowKey {
-    word,      // `word` holds the PC key
-    text,      // wait for the text input event that follows
-    host,      // the host's own hot key (fullscreen toggle): not the program's
-    ignored,   // modifier keys alone, keys a PC keyboard lacks
+    word,     // `word` holds the PC key
+    text,     // wait for the text input event that follows
+    host,     // the host's own hot key (fullscreen toggle): not the program's
+    ignored,  // modifier keys alone, keys a PC keyboard lacks
 };
 
 // The key-down event `sym` with modifiers `mod` (KMOD_* bits).

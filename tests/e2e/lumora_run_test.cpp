@@ -33,7 +33,7 @@ std::string quoted(const std::string& s) {
 }
 
 class LumoraRun : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("lumora_e2e_" + std::to_string(::getpid()) + "_" +
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -44,8 +44,9 @@ protected:
 
     // Runs lumora with `arguments` in the test's directory; returns the exit status.
     int run(const std::vector<std::string>& arguments) {
-        std::string command = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=" + quoted((dir_ / "home").string()) +
-                              " " + quoted(binary_dir() + "/lumora");
+        std::string command = "cd " + quoted(dir_.string()) +
+                              " && LUMORA_HOME=" + quoted((dir_ / "home").string()) + " " +
+                              quoted(binary_dir() + "/lumora");
         for (const std::string& a : arguments) command += " " + quoted(a);
         command += " </dev/null >out.txt 2>err.txt";
         int status = std::system(command.c_str());
@@ -60,10 +61,11 @@ protected:
 
 // Width and height from a PNG's IHDR chunk.
 bool png_size(const std::string& png, int& width, int& height) {
-    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0) return false;
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || png.compare(12, 4, "IHDR") != 0)
+        return false;
     auto be32 = [&](size_t at) {
-        return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 | int(uint8_t(png[at + 2])) << 8 |
-               int(uint8_t(png[at + 3]));
+        return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 |
+               int(uint8_t(png[at + 2])) << 8 | int(uint8_t(png[at + 3]));
     };
     width = be32(16);
     height = be32(20);

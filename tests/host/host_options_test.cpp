@@ -48,8 +48,9 @@ TEST(HostOptions, LoneDoubleDashEndsThem) {
 
 TEST(HostOptions, AdaptersByName) {
     const std::pair<const char*, pc::Adapter> cases[] = {
-        {"--adapter=vga", pc::Adapter::vga}, {"--adapter=ega", pc::Adapter::ega},   {"--adapter=cga", pc::Adapter::cga},
-        {"--adapter=mcga", pc::Adapter::mcga}, {"--adapter=herc", pc::Adapter::herc}, {"--adapter=att", pc::Adapter::att},
+        {"--adapter=vga", pc::Adapter::vga},   {"--adapter=ega", pc::Adapter::ega},
+        {"--adapter=cga", pc::Adapter::cga},   {"--adapter=mcga", pc::Adapter::mcga},
+        {"--adapter=herc", pc::Adapter::herc}, {"--adapter=att", pc::Adapter::att},
         {"--adapter=none", pc::Adapter::none}};
     for (auto [word, adapter] : cases) {
         HostOptions o;

@@ -96,9 +96,7 @@ TEST(HostRun, WaitMovesTheVirtualClockWhenTheProgramBlocks) {
     EXPECT_LT(clock_at_read[1] - clock_at_read[0], 260u);
 }
 
-TEST(HostRun, DosExitCodeIsTheStatus) {
-    EXPECT_EQ(run({"--display=none", "--keys=a"}, exit_through_dos), 3);
-}
+TEST(HostRun, DosExitCodeIsTheStatus) { EXPECT_EQ(run({"--display=none", "--keys=a"}, exit_through_dos), 3); }
 
 TEST(HostRun, SnapshotsAreWritten) {
     fs::path dir = fs::temp_directory_path() / "lumora_host_run_snaps";

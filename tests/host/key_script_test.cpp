@@ -16,7 +16,8 @@ ScriptStep snap(const char* name) { return {Kind::snap, 0, 0, name}; }
 bool same(const std::vector<ScriptStep>& a, const std::vector<ScriptStep>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].kind != b[i].kind || a[i].word != b[i].word || a[i].tenths != b[i].tenths || a[i].name != b[i].name)
+        if (a[i].kind != b[i].kind || a[i].word != b[i].word || a[i].tenths != b[i].tenths ||
+            a[i].name != b[i].name)
             return false;
     return true;
 }

@@ -40,8 +40,8 @@ TEST(TerminalKeys, DecodesSequencesOfCommonTerminals) {
         {"\x1bOP", 0x3B00, 3},
         {"\x1bOS", 0x3E00, 3},
         {"\x1b[11~", 0x3B00, 5},
-        {"\x1b[[A", 0x3B00, 4},   // Linux console F1
-        {"\x1b[[E", 0x3F00, 4},   // Linux console F5
+        {"\x1b[[A", 0x3B00, 4},  // Linux console F1
+        {"\x1b[[E", 0x3F00, 4},  // Linux console F5
         {"\x1b[15~", 0x3F00, 5},
         {"\x1b[21~", 0x4400, 5},
         {"\x1b[23~", 0x8500, 5},
@@ -56,7 +56,9 @@ TEST(TerminalKeys, DecodesSequencesOfCommonTerminals) {
         {"\x1b[Z", 0x0F00, 3},      // Shift-Tab
         {"\x1bp", 0x1900, 2},       // Alt-P
         {"\x1bP", 0x1900, 2},
-        {"\x1b" "1", 0x7800, 2},
+        {"\x1b"
+         "1",
+         0x7800, 2},
         {"\x1b\x7f", 0x0E00, 2},
         {"\x1b\x1b[A", 0x9800, 4},  // Alt-Up sent as Esc + Up
         {"\xc3\xa9", 0x0082, 2},    // é
