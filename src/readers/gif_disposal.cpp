@@ -96,6 +96,8 @@ void gif_restore_background() {
     info.transparency_on = 0;
     row_x = 0;
     row_y = info.image_top;
+    // The image may have ended at the bottom of the view; the fill is a new pass.
+    image_done = 0;
     for (uint16_t n = 0; n < info.image_height && !stop_requested && !image_done; ++n) {
         std::memset(row_buffer, info.background_index, info.image_width);
         gif_row_done();

@@ -11,6 +11,7 @@
 #include "readers/error_codes.h"
 #include "readers/gif_blocks.h"
 #include "readers/lzw_decoder.h"
+#include "viewer/colour_map.h"
 #include "viewer/graphics_text.h"
 #include "viewer/image_mode.h"
 #include "viewer/row_interface.h"
@@ -48,6 +49,23 @@ constexpr uint8_t label_application = 0xFF;
 // Codes are at most 12 bits wide, so the first code width is at most 12.
 constexpr uint8_t max_min_code_size = 11;
 constexpr uint16_t plain_text_capacity = 511;
+
+// The colours the display was last set up for by this reader. A local colour table (or
+// the global one again after it) changes the colours in force, and the display must be
+// set up for them before the block is drawn.
+Palette mapped_palette{};
+uint16_t mapped_count = 0;
+
+void map_colours_in_force() {
+    const ImageInfo& info = image_info;
+    if (preload_pass || (current_graphics_mode == 0 && !print_in_progress)) return;
+    const size_t bytes = size_t(info.colour_count) * sizeof(PaletteEntry);
+    if (mapped_count == info.colour_count && std::memcmp(mapped_palette.data(), info.palette.data(), bytes) == 0)
+        return;
+    build_colour_mapping();
+    mapped_palette = info.palette;
+    mapped_count = info.colour_count;
+}
 
 bool input_ended() {
     return at_eof || io_error;
@@ -105,6 +123,7 @@ void gif_draw_plain_text() {
     }
     for (uint16_t i = 0; i < count; ++i)
         if (text[i] < 32 || text[i] > 247) text[i] = ' ';
+    map_colours_in_force();
 
     // The grid must fit the row buffer, and glyphs are scaled by the cell size - 1.
     if (info.image_width == 0 || info.image_width > gif_max_width || cell_width < 2 || cell_height < 2)
@@ -226,6 +245,7 @@ void gif_read_image(uint16_t& failed) {
     }
     initial_code_width = uint8_t(min_code_size + 1);
     lzw_init();
+    map_colours_in_force();
 
     row_x = 0;
     row_y = info.image_top;
@@ -313,6 +333,9 @@ void gif_decode(uint8_t no_pause, uint16_t& failed) {
     fills_screen = 0;
     multi_block_file = 0;
     gif_drop_saved();
+    // Whatever the display was set up for since the last decode, the first block sets it
+    // up for its own colours.
+    mapped_count = 0;
 
     uint16_t status = 0;
     seek_input(first_block_pos, status);
