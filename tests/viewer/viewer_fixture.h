@@ -1,0 +1,125 @@
+// A booted PC with its mode table built, the settings at their defaults, and helpers that
+// set up a picture as the viewer does, feed rows to the pipeline and read the screen back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "console/console.h"
+#include "pc/machine.h"
+#include "readers/gif_reader.h"
+#include "readers/image_info.h"
+#include "settings/settings.h"
+#include "video/detect.h"
+#include "video/drawing.h"
+#include "video/mode_selection.h"
+#include "video/video_mode.h"
+#include "viewer/colour_map.h"
+#include "viewer/dither.h"
+#include "viewer/file_type.h"
+#include "viewer/image_mode.h"
+#include "viewer/row_interface.h"
+#include "viewer/view_geometry.h"
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override { boot(pc::Adapter::vga); }
+
+    static void boot(pc::Adapter adapter) {
+        release_dither_buffers();
+        pc::MachineConfig config;
+        config.adapter = adapter;
+        pc::boot(config);
+        reset_settings();
+        video_startup();
+        uint16_t error = 0;
+        video_mode_setup(0, error);
+        report_errors = 0;
+        image_info = ImageInfo{};
+        file_type = file_type_gif;
+        print_in_progress = 0;
+        preload_pass = 0;
+        save_under_on = 0;
+        key_queue[0] = 0;
+        current_graphics_mode = 0;
+        mode_change_pending = 1;
+        may_leave_mode = 1;
+    }
+
+    // The table entry of a built-in BIOS mode (0 when the display has none).
+    static uint16_t entry_of(uint16_t bios_mode) {
+        for (uint16_t n = 1; n <= builtin_mode_count; ++n)
+            if (video_mode_table[n].mode_number == bios_mode) return n;
+        return 0;
+    }
+
+    // An image of w x h at (left, top) on a logical screen of sw x sh, with a grey ramp
+    // palette whose entry 1 is white: the background (0) and the colour standing out
+    // against it (1) are then already display colours 0 and 1, so on a 256-colour screen
+    // every pixel shows its own index.
+    static void describe_image(uint16_t w, uint16_t h, uint16_t colours = 256, uint16_t left = 0, uint16_t top = 0,
+                               uint16_t sw = 0, uint16_t sh = 0) {
+        image_info.screen_width = sw ? sw : uint16_t(left + w);
+        image_info.screen_height = sh ? sh : uint16_t(top + h);
+        image_info.image_left = left;
+        image_info.image_top = top;
+        image_info.image_width = w;
+        image_info.image_height = h;
+        image_info.bits_per_output_pixel = 8;
+        image_info.colour_count = colours;
+        for (int i = 0; i < 256; ++i) image_info.palette[i] = {uint8_t(i), uint8_t(i), uint8_t(i)};
+        image_info.palette[1] = {255, 255, 255};
+    }
+
+    // Enters the mode as the viewer does and opens the whole window on the picture at the
+    // given scales (prescale "manual").
+    static void show_in_mode(uint16_t bios_mode, uint16_t scale_x = 100, uint16_t scale_y = 100) {
+        settings.video_mode = entry_of(bios_mode);
+        ASSERT_NE(settings.video_mode, 0) << "mode " << bios_mode;
+        settings.prescale_mode = 2;
+        settings.scale_x_percent = scale_x;
+        settings.scale_y_percent = scale_y;
+        compute_view_size();
+        view.pan_x = view.pan_y = 0;
+        view.view_last_x = uint16_t(view.view_width - 1);
+        view.view_last_y = uint16_t(view.view_height - 1);
+        enter_image_mode();
+        view.clip_min_x = view.pan_x;
+        view.clip_min_y = view.pan_y;
+        view.clip_max_x = view.view_last_x;
+        view.clip_max_y = view.view_last_y;
+        compute_scale(view.view_width, view.view_height);
+        start_decode();
+    }
+
+    static void start_decode() {
+        row_y = image_info.image_top;
+        row_x = 0;
+        interlace_pass = 0;
+        stop_requested = 0;
+        image_done = 0;
+    }
+
+    static void deliver(const std::vector<uint8_t>& pixels) {
+        std::memcpy(row_buffer, pixels.data(), pixels.size());
+        put_image_row();
+    }
+
+    // Every row of the image filled with one value.
+    static void deliver_flat(uint8_t value) {
+        std::vector<uint8_t> row(image_info.image_width, value);
+        for (uint16_t y = 0; y < image_info.image_height && !image_done && !stop_requested; ++y) deliver(row);
+    }
+
+    static std::vector<uint8_t> screen_row(uint16_t y, uint16_t x1, uint16_t x2) {
+        std::vector<uint8_t> pixels(x2 - x1 + 1);
+        get_row(y, x1, x2, pixels.data());
+        return pixels;
+    }
+
+    static void clear_screen_row(uint16_t y, uint16_t width, uint8_t value) {
+        std::vector<uint8_t> pixels(width, value);
+        put_row(y, 0, uint16_t(width - 1), pixels.data());
+    }
+};
