@@ -106,6 +106,11 @@ Bytes make_gif(int screen_bits, const std::vector<TestImage>& images) {
     EGifPutComment(gif, "made for the deweave tests");
     for (const TestImage& image : images) {
         ColorMapObject* local = image.local_table ? make_map(image.bits) : nullptr;
+        // giflib 5.2 drops, without freeing, the previous image's local table when the next has none.
+        if (local == nullptr && gif->Image.ColorMap != nullptr) {
+            GifFreeMapObject(gif->Image.ColorMap);
+            gif->Image.ColorMap = nullptr;
+        }
         EGifPutImageDesc(gif, image.left, image.top, image.width, image.height, image.interlaced, local);
         std::vector<int> order;
         if (image.interlaced) {
