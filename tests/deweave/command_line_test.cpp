@@ -109,6 +109,8 @@ std::vector<CliCase> cli_cases() {
         {"/n is -n", no_setup, {"/n", "a.gif", "b.gif"}, "", 0, "", output_copied},
         {"an absolute path is a name", no_setup, {"a.gif", "ABSOLUTE/b.gif"}, "", 0, "", output_converted},
         {"the output folder does not exist", no_setup, {"a.gif", "nodir/b.gif"}, "", 12, "", nothing},
+        {"writing the output fails", no_setup, {"a.gif", "/dev/full"}, "y\n", 12,
+         "File /dev/full already exists.  Overwrite ? (y|[n]): Error: File /dev/full cannot be written\n", nothing},
         {"a hard link to the input", [](const ScratchDir& d) { link((d / "a.gif").c_str(), (d / "b.gif").c_str()); },
          {"a.gif", "b.gif"}, "y\n", 1, kSameName + kUsage, nothing},
         {"a symbolic link to the input", [](const ScratchDir& d) { symlink("a.gif", (d / "b.gif").c_str()); },
