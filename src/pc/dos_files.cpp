@@ -166,7 +166,7 @@ uint16_t dos_read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done)
     done = 0;
     Handle* h = find_handle(handle);
     if (!h) return dos_error::invalid_handle;
-    if (h->access == 1) return dos_error::access_denied;
+    if (h->access == 1 || (!buffer && count)) return dos_error::access_denied;
     if (h->kind == Handle::Kind::device) {
         done = device_read(h->device, static_cast<uint8_t*>(buffer), count);
         return 0;
@@ -183,7 +183,7 @@ uint16_t dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t
     done = 0;
     Handle* h = find_handle(handle);
     if (!h) return dos_error::invalid_handle;
-    if (h->access == 0) return dos_error::access_denied;
+    if (h->access == 0 || (!buffer && count)) return dos_error::access_denied;
     if (h->kind == Handle::Kind::device) {
         done = device_write(h->device, static_cast<const uint8_t*>(buffer), count);
         return 0;

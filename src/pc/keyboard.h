@@ -7,7 +7,8 @@
 namespace pc {
 
 // Host side: a key as the keyboard BIOS stores it. Returns false when the buffer is full
-// (the real BIOS beeps and drops it).
+// (the real BIOS beeps and drops it; here the host keeps the key and offers it again, so
+// no beep).
 bool keyboard_push(uint16_t scan_ascii);
 void keyboard_clear();
 bool keyboard_empty();
