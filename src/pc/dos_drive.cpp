@@ -162,20 +162,25 @@ ResolvedName resolve_dos_name(const char* dos_name, bool wildcards) {
         if (last_separator == 0) parts.clear();
     }
 
-    std::string directory;
+    // The directories walked so far, so that ".." goes back the way DOS came (out of the
+    // program's directory to its DOS parent, not to its host parent).
+    struct Step {
+        std::string directory;
+        bool drive_root;
+    };
+    std::vector<Step> trail;
     size_t first = 0;
     bool program_drive_only = program_drive != 'C' && drive == program_drive;
     if (program_drive_only) {
-        directory = program_host_directory();
-        result.drive_root = true;
+        trail.push_back({program_host_directory(), true});
     } else if (drive != 'C') {
         result.error = 0x03;
         return result;
     } else if (!absolute) {
-        directory = current_host_directory();
+        std::string cwd = current_host_directory();
+        trail.push_back({cwd, cwd == "/"});
     } else {
-        directory = "/";
-        result.drive_root = true;
+        trail.push_back({"/", true});
         const auto& prefix = program_directory_components;
         // The program's directory itself, e.g. "C:\LUMORA" for its attributes.
         if (!prefix.empty() && parts.size() + 1 == prefix.size() && upper_text(result.last) == prefix.back()) {
@@ -193,19 +198,25 @@ ResolvedName resolve_dos_name(const char* dos_name, bool wildcards) {
             bool below = true;
             for (size_t i = 0; i < prefix.size() && below; ++i) below = upper_text(parts[i]) == prefix[i];
             if (below) {
-                directory = program_host_directory();
+                trail.push_back({program_host_directory(), false});
                 first = prefix.size();
-                result.drive_root = false;
             }
         }
     }
 
+    auto go_up = [&trail]() {
+        if (trail.size() > 1) {
+            trail.pop_back();
+        } else if (!trail.back().drive_root) {
+            std::string parent = host_parent(trail.back().directory);
+            trail.back() = {parent, parent == "/"};
+        }
+    };
     for (size_t i = first; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         if (part == ".") continue;
         if (part == "..") {
-            directory = host_parent(directory);
-            result.drive_root = directory == "/";
+            go_up();
             continue;
         }
         NameForm form;
@@ -213,29 +224,31 @@ ResolvedName resolve_dos_name(const char* dos_name, bool wildcards) {
             result.error = 0x03;
             return result;
         }
-        std::string next = find_entry(directory, form);
+        std::string next = find_entry(trail.back().directory, form);
         if (next.empty() || !is_host_directory(next)) {
             result.error = 0x03;
             return result;
         }
-        directory = next;
-        result.drive_root = false;
+        trail.push_back({next, false});
     }
+    const std::string& directory = trail.back().directory;
     if (!is_host_directory(directory)) {
         result.error = 0x03;
         return result;
     }
     result.directory = directory;
+    result.drive_root = trail.back().drive_root;
 
     if (result.last == "." || result.last == "..") {
-        result.host_path = result.last == "." ? directory : host_parent(directory);
         result.form.fill(' ');
         std::copy(result.last.begin(), result.last.end(), result.form.begin());
         result.name_valid = true;
+        if (result.last == "..") go_up();
+        result.host_path = trail.back().directory;
         return result;
     }
     result.name_valid = parse_name_component(result.last, wildcards, result.form);
-    if (result.name_valid && !wildcards) result.host_path = find_entry(directory, result.form);
+    if (result.name_valid && !wildcards) result.host_path = find_entry(result.directory, result.form);
     return result;
 }
 

@@ -63,8 +63,9 @@ void int21_dos(Registers& r) {
             break;
         }
         case 0x30:
+            // AL = 01h asks for the flags in BH (none: DOS is not in ROM), else the OEM number.
+            r.bx = r.al() == 0x01 ? 0x0000 : 0xFF00;  // OEM FFh: Microsoft
             r.ax = dos_version();
-            r.bx = 0xFF00;  // OEM: Microsoft
             r.cx = 0;
             break;
         case 0x35: get_interrupt_vector(r.al(), r.es, r.bx); break;

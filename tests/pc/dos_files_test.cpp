@@ -263,6 +263,9 @@ TEST_F(DosFiles, ProgramDirectoryAndEnvironment) {
     uint16_t attributes = 0;
     ASSERT_EQ(pc::dos_get_attributes("C:\\LUMORA", attributes), 0);
     EXPECT_EQ(attributes, pc::dos_attribute::directory);
+    // Out of the program's directory by ".." is its DOS parent, the root.
+    EXPECT_EQ(pc::dos_host_path("C:\\LUMORA\\..\\TMP"), pc::dos_host_path("C:\\TMP"));
+    EXPECT_EQ(pc::dos_host_path("C:\\LUMORA\\.."), "/");
 }
 
 TEST_F(DosFiles, ProgramOnItsOwnDrive) {
