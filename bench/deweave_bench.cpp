@@ -5,17 +5,17 @@
 //   bash scripts/perf-fixtures.sh             # once; prints the fixtures folder
 //   LUMORA_PERF_DIR=build/perf/fixtures build/bench/deweave_bench
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "deweave/byte_streams.h"
@@ -105,10 +105,12 @@ void timed_loop(benchmark::State& state, const std::string& name, const std::str
 
 void BM_DeweaveProcess(benchmark::State& state) {
     std::string input = fixture(static_cast<int>(state.range(0)));
-    if (input.empty()) return state.SkipWithError("no fixtures: run scripts/perf-fixtures.sh, set LUMORA_PERF_DIR");
+    if (input.empty())
+        return state.SkipWithError("no fixtures: run scripts/perf-fixtures.sh, set LUMORA_PERF_DIR");
     std::string output = scratch_dir() + "/deweave-out.gif";
-    timed_loop(state, "deweave " + std::string(kFiles[state.range(0)]), output,
-               [&] { return run({DEWEAVE_BINARY, input, output}); });
+    timed_loop(state, "deweave " + std::string(kFiles[state.range(0)]), output, [&] {
+        return run({DEWEAVE_BINARY, input, output});
+    });
     std::vector<uint8_t> expected;
     std::vector<uint8_t> got;
     if (!giflib_pixels(input, expected) || !giflib_pixels(output, got) || expected != got)
@@ -118,16 +120,19 @@ void BM_DeweaveProcess(benchmark::State& state) {
 
 void BM_GifsicleProcess(benchmark::State& state) {
     std::string input = fixture(static_cast<int>(state.range(0)));
-    if (input.empty()) return state.SkipWithError("no fixtures: run scripts/perf-fixtures.sh, set LUMORA_PERF_DIR");
+    if (input.empty())
+        return state.SkipWithError("no fixtures: run scripts/perf-fixtures.sh, set LUMORA_PERF_DIR");
     std::string output = scratch_dir() + "/gifsicle-out.gif";
-    timed_loop(state, "gifsicle " + std::string(kFiles[state.range(0)]), output,
-               [&] { return run({"gifsicle", "--no-interlace", input, "-o", output}); });
+    timed_loop(state, "gifsicle " + std::string(kFiles[state.range(0)]), output, [&] {
+        return run({"gifsicle", "--no-interlace", input, "-o", output});
+    });
     state.SetLabel(kFiles[state.range(0)]);
 }
 
 void BM_DeweaveInProcess(benchmark::State& state) {
     std::string input = fixture(static_cast<int>(state.range(0)));
-    if (input.empty()) return state.SkipWithError("no fixtures: run scripts/perf-fixtures.sh, set LUMORA_PERF_DIR");
+    if (input.empty())
+        return state.SkipWithError("no fixtures: run scripts/perf-fixtures.sh, set LUMORA_PERF_DIR");
     std::string output = scratch_dir() + "/in-process-out.gif";
     auto in = std::make_unique<deweave::InputStream>();
     auto out = std::make_unique<deweave::OutputStream>();
@@ -172,8 +177,10 @@ int main(int argc, char** argv) {
         auto ours = best_seconds.find("deweave " + std::string(file));
         auto theirs = best_seconds.find("gifsicle " + std::string(file));
         if (ours != best_seconds.end() && theirs != best_seconds.end())
-            std::printf("%s: deweave %.0f ms, gifsicle --no-interlace %.0f ms (fastest runs): %.2fx gifsicle's speed\n",
-                        file, ours->second * 1000, theirs->second * 1000, theirs->second / ours->second);
+            std::printf(
+                "%s: deweave %.0f ms, gifsicle --no-interlace %.0f ms (fastest runs): %.2fx gifsicle's "
+                "speed\n",
+                file, ours->second * 1000, theirs->second * 1000, theirs->second / ours->second);
     }
     std::string dir = scratch_dir();
     for (const char* name : {"/deweave-out.gif", "/gifsicle-out.gif", "/in-process-out.gif"})

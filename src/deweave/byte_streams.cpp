@@ -1,8 +1,9 @@
 #include "deweave/byte_streams.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace deweave {
 

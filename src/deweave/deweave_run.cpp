@@ -1,11 +1,12 @@
 #include "deweave/deweave_run.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "deweave/byte_streams.h"
 #include "deweave/command_line.h"
@@ -81,14 +82,14 @@ int run_deweave(int argc, const char* const* argv, std::FILE* answers) {
     const char* output = line.output_name.c_str();
 
     switch (check_input(input)) {
-    case InputState::kMissing:
-        std::fprintf(stderr, "Error: File %s does not exist\n", input);
-        return kExitNoInput;
-    case InputState::kUnreadable:
-        std::fprintf(stderr, "Error: File %s cannot be read\n", input);
-        return kExitUnreadableInput;
-    case InputState::kReadable:
-        break;
+        case InputState::kMissing:
+            std::fprintf(stderr, "Error: File %s does not exist\n", input);
+            return kExitNoInput;
+        case InputState::kUnreadable:
+            std::fprintf(stderr, "Error: File %s cannot be read\n", input);
+            return kExitUnreadableInput;
+        case InputState::kReadable:
+            break;
     }
 
     struct stat input_info;

@@ -1,14 +1,15 @@
 #include "deweave/file_checks.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace deweave {
 
 InputState check_input(const char* name) {
     struct stat info;
-    if (stat(name, &info) != 0) return errno == ENOENT || errno == ENOTDIR ? InputState::kMissing
-                                                                           : InputState::kUnreadable;
+    if (stat(name, &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? InputState::kMissing : InputState::kUnreadable;
     if (S_ISDIR(info.st_mode) || access(name, R_OK) != 0 || (info.st_mode & 0444) == 0)
         return InputState::kUnreadable;
     return InputState::kReadable;

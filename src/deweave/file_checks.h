@@ -1,8 +1,9 @@
 // The checks on the two files before anything is written, and the overwrite question.
 #pragma once
 
-#include <cstdio>
 #include <sys/stat.h>
+
+#include <cstdio>
 
 namespace deweave {
 

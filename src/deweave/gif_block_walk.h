@@ -19,10 +19,10 @@ struct Conversion {
 enum ConvertResult {
     kConvertDone = 0,
     kConvertNotGif = 1,
-    kConvertCutShort = 2,       // the input ends in the screen descriptor, its colour table or between blocks
-    kConvertBadImage = 11,      // cut off inside an extension or image header, or image data that do not decode
-    kConvertCutColours = 12,    // the input ends inside a local colour table
-    kConvertTempFailed = 13,    // the temporary file cannot be made or written
+    kConvertCutShort = 2,     // the input ends in the screen descriptor, its colour table or between blocks
+    kConvertBadImage = 11,    // cut off inside an extension or image header, or image data that do not decode
+    kConvertCutColours = 12,  // the input ends inside a local colour table
+    kConvertTempFailed = 13,  // the temporary file cannot be made or written
 };
 
 // Copies n bytes; the last byte, or -1 when the input ended first (what there was is copied).

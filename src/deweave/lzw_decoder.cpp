@@ -194,7 +194,8 @@ DecodeResult decode_to_temp(InputStream& in, TempFile& temp, const ImageShape& s
             first_char = static_cast<uint8_t>(k & d.root_mask);
             d.stack[--top] = first_char;
             size_t string_size = kTableSize + 1 - top;
-            size_t take = sink.pixels_left < string_size ? static_cast<size_t>(sink.pixels_left) : string_size;
+            size_t take =
+                sink.pixels_left < string_size ? static_cast<size_t>(sink.pixels_left) : string_size;
             std::memcpy(sink.buffer.data() + sink.used, d.stack + top, take);
             complete = sink.took(take);
         }

@@ -108,8 +108,8 @@ void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
         if (current < static_cast<int>(e.clear_code)) {
             unsigned slot = static_cast<unsigned>(current) << 8 | p;
             c = e.pixel_child[slot];
-            if (c > static_cast<int>(e.end_code) && c < static_cast<int>(e.next_code) && e.prefix[c] == current &&
-                e.suffix[c] == p) {
+            if (c > static_cast<int>(e.end_code) && c < static_cast<int>(e.next_code) &&
+                e.prefix[c] == current && e.suffix[c] == p) {
                 current = c;
                 continue;
             }

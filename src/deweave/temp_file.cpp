@@ -1,9 +1,10 @@
 #include "deweave/temp_file.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include "deweave/byte_streams.h"
 
@@ -54,7 +55,9 @@ bool temp_flush(TempFile& temp) {
     return !temp.write_failed;
 }
 
-bool temp_truncate(TempFile& temp, uint64_t size) { return ftruncate(temp.fd, static_cast<off_t>(size)) == 0; }
+bool temp_truncate(TempFile& temp, uint64_t size) {
+    return ftruncate(temp.fd, static_cast<off_t>(size)) == 0;
+}
 
 bool temp_seek(TempFile& temp, uint64_t offset) {
     return lseek(temp.fd, static_cast<off_t>(offset), SEEK_SET) >= 0;

@@ -1,6 +1,5 @@
 // The built program run as a child process in a scratch folder, one row per command-line case.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +51,9 @@ void output_converted(const ScratchDir& dir, const RunResult&) {
 void output_copied(const ScratchDir& dir, const RunResult&) {
     EXPECT_EQ(read_file(dir / "b.gif"), read_file(dir / "a.gif"));
 }
-void output_untouched(const ScratchDir& dir, const RunResult&) { EXPECT_EQ(read_file(dir / "b.gif"), kOldOutput); }
+void output_untouched(const ScratchDir& dir, const RunResult&) {
+    EXPECT_EQ(read_file(dir / "b.gif"), kOldOutput);
+}
 void no_output(const ScratchDir& dir, const RunResult&) { EXPECT_FALSE(file_exists(dir / "b.gif")); }
 void nothing(const ScratchDir&, const RunResult&) {}
 
@@ -67,6 +68,7 @@ struct CliCase {
 };
 
 std::vector<CliCase> cli_cases() {
+    // clang-format off
     return {
         {"no names", no_setup, {}, "", 1,
          "Input filename not specified.\nOutput filename not specified.\n" + kUsage, nothing},
@@ -117,6 +119,7 @@ std::vector<CliCase> cli_cases() {
          {"a.gif", "b.gif"}, "y\n", 1, kSameName + kUsage, nothing},
         {"another spelling of the input", no_setup, {"a.gif", "./a.gif"}, "y\n", 1, kSameName + kUsage, nothing},
     };
+    // clang-format on
 }
 
 TEST(CommandLine, Cases) {

@@ -48,7 +48,8 @@ void expect_full_sub_blocks(const std::string& output) {
     ASSERT_TRUE(walk_gif(read_file(output), images));
     for (const ImageBlocks& image : images) {
         ASSERT_FALSE(image.sub_block_sizes.empty());
-        for (size_t i = 0; i + 1 < image.sub_block_sizes.size(); ++i) ASSERT_EQ(image.sub_block_sizes[i], 255);
+        for (size_t i = 0; i + 1 < image.sub_block_sizes.size(); ++i)
+            ASSERT_EQ(image.sub_block_sizes[i], 255);
         EXPECT_LE(image.sub_block_sizes.back(), 255);
     }
 }
@@ -82,7 +83,8 @@ std::vector<GeneratedCase> generated_cases() {
     second.top = 5;
     cases.push_back({"two interlaced images", 8, {image(33, 21, 8), second}});
     cases.push_back({"interlaced and sequential images", 2, {image(8, 8, 2, false), image(8, 11, 2)}});
-    cases.push_back({"local tables of other sizes", 8, {image(16, 16, 1, true, true), image(16, 16, 5, true, true)}});
+    cases.push_back(
+        {"local tables of other sizes", 8, {image(16, 16, 1, true, true), image(16, 16, 5, true, true)}});
     cases.push_back({"fills the string table", 8, {image(300, 200, 8)}});
     cases.push_back({"long strings", 8, {image(640, 480, 8, true, false, 40)}});
     return cases;

@@ -69,7 +69,8 @@ TEST(DamagedInput, EveryCutEndsWithItsResult) {
         EXPECT_EQ(convert_in_process(dir / "cut.gif", dir / "out.gif"), expected);
         // What was written is the input's own bytes as far as the copy went.
         Bytes out = read_file(dir / "out.gif");
-        EXPECT_TRUE(std::equal(out.begin(), out.begin() + long(std::min<size_t>(out.size(), 13)), file.begin()));
+        EXPECT_TRUE(
+            std::equal(out.begin(), out.begin() + long(std::min<size_t>(out.size(), 13)), file.begin()));
     }
     // Every kind of cut was met: done, not a GIF, cut short, bad image, cut colour table.
     EXPECT_EQ(seen.size(), 5u);

@@ -1,22 +1,22 @@
 #include "deweave_test_support.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <gif_lib.h>
-
-#include "deweave/byte_streams.h"
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "deweave/byte_streams.h"
 
 namespace deweave_test {
 
@@ -53,7 +53,8 @@ ScratchDir::~ScratchDir() {
 
 std::vector<std::string> ScratchDir::names() const {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) found.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        found.push_back(entry.path().filename());
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -144,7 +145,9 @@ bool giflib_decode(const std::string& path, std::vector<DecodedImage>& images) {
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& saved = gif->SavedImages[i];
         const GifImageDesc& desc = saved.ImageDesc;
-        int bits = desc.ColorMap ? desc.ColorMap->BitsPerPixel : gif->SColorMap ? gif->SColorMap->BitsPerPixel : 8;
+        int bits = desc.ColorMap    ? desc.ColorMap->BitsPerPixel
+                   : gif->SColorMap ? gif->SColorMap->BitsPerPixel
+                                    : 8;
         DecodedImage image{desc.Left, desc.Top, desc.Width, desc.Height, desc.Interlace, {}};
         size_t count = size_t(desc.Width) * size_t(desc.Height);
         image.pixels.assign(saved.RasterBits, saved.RasterBits + count);
@@ -168,7 +171,8 @@ bool walk_gif(const Bytes& file, std::vector<ImageBlocks>& images, size_t* trail
             if (at + count > file.size()) return false;
             if (image) {
                 image->sub_block_sizes.push_back(static_cast<int>(count));
-                image->data.insert(image->data.end(), file.begin() + long(at), file.begin() + long(at + count));
+                image->data.insert(image->data.end(), file.begin() + long(at),
+                                   file.begin() + long(at + count));
             }
             at += count;
         }
@@ -210,8 +214,7 @@ CodeStream read_codes(const ImageBlocks& image) {
     uint64_t total = uint64_t{image.data.size()} * 8;
     while (bit + width <= total) {
         unsigned code = 0;
-        for (unsigned i = 0; i < width; ++i, ++bit)
-            code |= ((image.data[bit / 8] >> (bit % 8)) & 1u) << i;
+        for (unsigned i = 0; i < width; ++i, ++bit) code |= ((image.data[bit / 8] >> (bit % 8)) & 1u) << i;
         stream.codes.push_back(code);
         stream.widths.push_back(width);
         if (code == clear + 1) break;
@@ -232,7 +235,8 @@ CodeStream read_codes(const ImageBlocks& image) {
     return stream;
 }
 
-RunResult run_deweave(const std::string& cwd, const std::vector<std::string>& args, const std::string& input) {
+RunResult run_deweave(const std::string& cwd, const std::vector<std::string>& args,
+                      const std::string& input) {
     RunResult result;
     char out_name[] = "/tmp/deweave-out-XXXXXX";
     char err_name[] = "/tmp/deweave-err-XXXXXX";

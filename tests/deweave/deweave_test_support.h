@@ -80,7 +80,8 @@ struct RunResult {
     std::string err;
 };
 // Runs the built program in `cwd` with `args`, feeding `input` to its standard input (closed afterwards).
-RunResult run_deweave(const std::string& cwd, const std::vector<std::string>& args, const std::string& input = "");
+RunResult run_deweave(const std::string& cwd, const std::vector<std::string>& args,
+                      const std::string& input = "");
 // The conversion called directly on two files (the output is created or emptied).
 deweave::ConvertResult convert_in_process(const std::string& input, const std::string& output,
                                           bool convert_interlaced = true);

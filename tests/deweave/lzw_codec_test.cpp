@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -106,7 +105,7 @@ TEST(LzwEncoder, MatchesThePlainAlgorithmByteForByte) {
         int runs;
     };
     // Random 8-bit pixels fill the table (and clear it) many times; runs give long strings.
-    const Case cases[] = {{1, 5000, 1}, {1, 20000, 7}, {2, 3000, 1}, {4, 40000, 3}, {8, 1, 1},
+    const Case cases[] = {{1, 5000, 1}, {1, 20000, 7},  {2, 3000, 1},   {4, 40000, 3}, {8, 1, 1},
                           {8, 2, 1},    {8, 200000, 1}, {8, 100000, 5}, {3, 0, 1}};
     for (const Case& c : cases) {
         std::vector<uint8_t> pixels = deweave_test::test_pixels(c.count, static_cast<int>(c.bits), 7, c.runs);
@@ -118,8 +117,8 @@ TEST(LzwEncoder, MatchesThePlainAlgorithmByteForByte) {
 TEST(LzwEncoder, TwoColourImageStartsWithThreeBitCodes) {
     Bytes bytes = encode({1, 0, 1, 1}, 1);
     ASSERT_GE(bytes.size(), 3u);
-    EXPECT_EQ(bytes[0], 2);           // minimum code size 2
-    EXPECT_EQ(bytes[2] & 7, 4);       // clear code 4 in the first three bits
+    EXPECT_EQ(bytes[0], 2);             // minimum code size 2
+    EXPECT_EQ(bytes[2] & 7, 4);         // clear code 4 in the first three bits
     EXPECT_EQ((bytes[2] >> 3) & 7, 1);  // then pixel 1
 }
 
@@ -171,6 +170,7 @@ Bytes with_marker(Bytes data) {
 }
 
 TEST(LzwDecoder, Cases) {
+    // clang-format off
     const DecodeCase cases[] = {
         {"a code equal to next_code repeats the previous string and its first pixel", 8, 8, 3, 1,
          with_marker(pack_codes(8, {256, 0, 258, 257})), deweave::kDecodeDone, {0, 0, 0}},
@@ -199,6 +199,7 @@ TEST(LzwDecoder, Cases) {
         {"an empty image needs no codes", 8, 8, 0, 5, with_marker(pack_codes(8, {256, 257})),
          deweave::kDecodeDone, {}},
     };
+    // clang-format on
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto in = std::make_unique<deweave::InputStream>();

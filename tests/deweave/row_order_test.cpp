@@ -1,8 +1,8 @@
+#include "deweave/row_order.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "deweave/row_order.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ TEST(RowOrder, PositionsOfSmallHeights) {
         std::vector<uint32_t> positions;  // of display rows 0, 1, ...
     };
     const Case cases[] = {
-        {1, {0}},
-        {2, {0, 1}},
-        {3, {0, 2, 1}},
-        {4, {0, 2, 1, 3}},
-        {10, {0, 5, 3, 6, 2, 7, 4, 8, 1, 9}},
+        {1, {0}}, {2, {0, 1}}, {3, {0, 2, 1}}, {4, {0, 2, 1, 3}}, {10, {0, 5, 3, 6, 2, 7, 4, 8, 1, 9}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;
