@@ -191,3 +191,24 @@ TEST(CommandLine, TemporaryFileNeverOpensWhatIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A current folder where nothing can be made (even by the superuser): the temporary file fails, the
+// output keeps what was written before.
+TEST(CommandLine, TemporaryFileCannotBeMade) {
+    ScratchDir dir;
+    const Bytes input = interlaced_gif();
+    write_file(dir / "a.gif", input);
+    RunResult run = run_deweave("/proc", {dir / "a.gif", dir / "b.gif"});
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 33);
+    EXPECT_EQ(without_title(run.err), "Error: Unable to open temp file\n");
+    EXPECT_EQ(run.out, "\nInterlaced Image: Width= 33 Height= 21\n");
+    Bytes out = read_file(dir / "b.gif");
+    ASSERT_GT(out.size(), 13u);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 13, input.begin()));
+    EXPECT_EQ(out.back() & 0x40, 0) << "the image's packed byte is written with interlace cleared";
+}
+
+}  // namespace
