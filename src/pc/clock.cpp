@@ -63,7 +63,8 @@ uint32_t clock_read() {
 
 uint64_t clock_elapsed() {
     if (is_virtual) return virtual_elapsed;
-    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(steady::now() - real_boot).count() / 10);
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(steady::now() - real_boot).count() /
+                    10);
 }
 
 void clock_advance_to(uint64_t elapsed) {

@@ -77,21 +77,30 @@ void console_read_line() {
 int printer_number(Device device) {
     switch (device) {
         case Device::prn:
-        case Device::lpt1: return 0;
-        case Device::lpt2: return 1;
-        case Device::lpt3: return 2;
-        default: return -1;
+        case Device::lpt1:
+            return 0;
+        case Device::lpt2:
+            return 1;
+        case Device::lpt3:
+            return 2;
+        default:
+            return -1;
     }
 }
 
 int serial_number(Device device) {
     switch (device) {
         case Device::aux:
-        case Device::com1: return 0;
-        case Device::com2: return 1;
-        case Device::com3: return 2;
-        case Device::com4: return 3;
-        default: return -1;
+        case Device::com1:
+            return 0;
+        case Device::com2:
+            return 1;
+        case Device::com3:
+            return 2;
+        case Device::com4:
+            return 3;
+        default:
+            return -1;
     }
 }
 

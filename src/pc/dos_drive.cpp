@@ -183,7 +183,8 @@ ResolvedName resolve_dos_name(const char* dos_name, bool wildcards) {
         trail.push_back({"/", true});
         const auto& prefix = program_directory_components;
         // The program's directory itself, e.g. "C:\LUMORA" for its attributes.
-        if (!prefix.empty() && parts.size() + 1 == prefix.size() && upper_text(result.last) == prefix.back()) {
+        if (!prefix.empty() && parts.size() + 1 == prefix.size() &&
+            upper_text(result.last) == prefix.back()) {
             bool same = true;
             for (size_t i = 0; i < parts.size() && same; ++i) same = upper_text(parts[i]) == prefix[i];
             if (same) {

@@ -14,14 +14,14 @@
 namespace pc {
 
 struct ResolvedName {
-    uint16_t error = 0;         // 0, or a DOS error for the directory part or the name
+    uint16_t error = 0;  // 0, or a DOS error for the directory part or the name
     Device device = Device::none;
-    std::string directory;      // the host directory holding the last component
-    bool drive_root = false;    // the directory is the root of a DOS drive
-    std::string last;           // the last component as the program wrote it
-    NameForm form{};            // its 11-byte form (valid when name_valid)
+    std::string directory;    // the host directory holding the last component
+    bool drive_root = false;  // the directory is the root of a DOS drive
+    std::string last;         // the last component as the program wrote it
+    NameForm form{};          // its 11-byte form (valid when name_valid)
     bool name_valid = false;
-    std::string host_path;      // the existing host entry it names; empty when none
+    std::string host_path;  // the existing host entry it names; empty when none
 };
 
 // Resolves a DOS name. The directory part must exist (else error 03h). Wildcards are

@@ -64,7 +64,9 @@ bool host_stat(const std::string& path, struct stat& info) { return stat(path.c_
 
 bool read_only(const struct stat& info) { return !(info.st_mode & S_IWUSR); }
 
-uint16_t open_error(int error) { return error == ENOENT ? dos_error::file_not_found : dos_error::access_denied; }
+uint16_t open_error(int error) {
+    return error == ENOENT ? dos_error::file_not_found : dos_error::access_denied;
+}
 
 void close_handle(Handle& h) {
     if (h.kind == Handle::Kind::file) close(h.fd);
@@ -132,11 +134,13 @@ uint16_t dos_create(const char* name, uint16_t attributes, uint16_t& handle) {
     ResolvedName resolved = resolve_dos_name(name, false);
     if (resolved.device != Device::none) return dos_open(name, 2, handle);
     if (resolved.error) return resolved.error;
-    if (!resolved.name_valid || resolved.last == "." || resolved.last == "..") return dos_error::path_not_found;
+    if (!resolved.name_valid || resolved.last == "." || resolved.last == "..")
+        return dos_error::path_not_found;
     std::string path = resolved.host_path;
     if (!path.empty()) {
         struct stat info {};
-        if (host_stat(path, info) && (S_ISDIR(info.st_mode) || read_only(info))) return dos_error::access_denied;
+        if (host_stat(path, info) && (S_ISDIR(info.st_mode) || read_only(info)))
+            return dos_error::access_denied;
     } else {
         path = host_join(resolved.directory, new_host_name(resolved.last));
     }
@@ -257,7 +261,8 @@ uint16_t dos_set_attributes(const char* name, uint16_t attributes) {
         return dos_error::access_denied;
     }
     mode_t mode = info.st_mode & 07777;
-    mode = (attributes & dos_attribute::read_only) ? mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
+    mode = (attributes & dos_attribute::read_only) ? mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)
+                                                   : mode | S_IWUSR;
     if (chmod(resolved.host_path.c_str(), mode) != 0) return dos_error::access_denied;
     return 0;
 }

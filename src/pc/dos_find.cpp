@@ -75,7 +75,8 @@ void read_listing(Listing& listing, const std::string& directory, bool drive_roo
         listing.entries.push_back(entry_for(".", dot, info));
         dot[1] = '.';
         std::string parent = directory.substr(0, directory.find_last_of('/'));
-        if (stat(parent.empty() ? "/" : parent.c_str(), &info) == 0) listing.entries.push_back(entry_for("..", dot, info));
+        if (stat(parent.empty() ? "/" : parent.c_str(), &info) == 0)
+            listing.entries.push_back(entry_for("..", dot, info));
     }
     for (const ShortName& name : host_short_names(directory)) {
         // Only files and directories are DOS entries; dangling links, sockets and the like are not.

@@ -39,7 +39,8 @@ bool host_name_fits(const std::string& host, NameForm& form) {
     size_t extension_length = dot == std::string::npos ? 0 : host.size() - dot - 1;
     if (name_length > 8 || extension_length > 3) return false;
     for (char c : host) {
-        if (c != '.' && (static_cast<unsigned char>(c) >= 0x80 || !name_character(static_cast<unsigned char>(c)))) {
+        if (c != '.' &&
+            (static_cast<unsigned char>(c) >= 0x80 || !name_character(static_cast<unsigned char>(c)))) {
             return false;
         }
     }
@@ -70,10 +71,12 @@ NameForm make_form(const std::string& name, const std::string& extension) {
 
 NameForm make_alias(const std::string& host, const std::set<NameForm>& taken) {
     size_t start = host.find_first_not_of('.');
-    std::string_view rest = start == std::string::npos ? std::string_view() : std::string_view(host).substr(start);
+    std::string_view rest =
+        start == std::string::npos ? std::string_view() : std::string_view(host).substr(start);
     size_t dot = rest.rfind('.');
     std::string base = alias_characters(dot == std::string_view::npos ? rest : rest.substr(0, dot));
-    std::string extension = dot == std::string_view::npos ? std::string() : alias_characters(rest.substr(dot + 1));
+    std::string extension =
+        dot == std::string_view::npos ? std::string() : alias_characters(rest.substr(dot + 1));
     if (base.empty()) base = "_";
     for (unsigned n = 1;; ++n) {
         std::string tail = "~" + std::to_string(n);

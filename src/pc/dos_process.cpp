@@ -42,14 +42,14 @@ void build_environment(const std::string& program_path) {
 
 void build_psp(const std::string& command_tail) {
     for (uint16_t i = 0; i < 0x100; ++i) poke8(psp_segment, i, 0);
-    poke16(psp_segment, 0x00, 0x20CD);         // INT 20h
-    poke16(psp_segment, 0x02, 0xA000);         // first segment past the program's memory
-    poke16(psp_segment, 0x16, psp_segment);    // parent: itself, as for the first program
+    poke16(psp_segment, 0x00, 0x20CD);       // INT 20h
+    poke16(psp_segment, 0x02, 0xA000);       // first segment past the program's memory
+    poke16(psp_segment, 0x16, psp_segment);  // parent: itself, as for the first program
     poke16(psp_segment, 0x2C, environment_segment);
-    poke16(psp_segment, 0x32, handle_count);   // job file table size and address
+    poke16(psp_segment, 0x32, handle_count);  // job file table size and address
     poke16(psp_segment, 0x34, 0x18);
     poke16(psp_segment, 0x36, psp_segment);
-    poke8(psp_segment, 0x50, 0xCD);            // INT 21h, RETF
+    poke8(psp_segment, 0x50, 0xCD);  // INT 21h, RETF
     poke8(psp_segment, 0x51, 0x21);
     poke8(psp_segment, 0x52, 0xCB);
     for (uint16_t fcb : {0x5C, 0x6C}) {

@@ -63,7 +63,8 @@ void int14_serial(Registers& r) {
             r.set_ah(port_in(base + 5));
             r.set_al(port_in(base + 6));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

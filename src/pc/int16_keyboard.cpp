@@ -8,16 +8,24 @@ namespace pc {
 
 void int16_keyboard(Registers& r) {
     switch (r.ah()) {
-        case 0x00: r.ax = bios_read_key(); break;
+        case 0x00:
+            r.ax = bios_read_key();
+            break;
         case 0x01: {
             uint16_t word = 0;
             r.zero = !bios_peek_key(word);
             if (!r.zero) r.ax = word;
             break;
         }
-        case 0x02: r.set_al(peek8(0x0040, 0x17)); break;
-        case 0x05: r.set_al(keyboard_push(r.cx) ? 0x00 : 0x01); break;
-        case 0x10: r.ax = bios_read_key_enhanced(); break;
+        case 0x02:
+            r.set_al(peek8(0x0040, 0x17));
+            break;
+        case 0x05:
+            r.set_al(keyboard_push(r.cx) ? 0x00 : 0x01);
+            break;
+        case 0x10:
+            r.ax = bios_read_key_enhanced();
+            break;
         case 0x11: {
             uint16_t word = 0;
             r.zero = !bios_peek_key_enhanced(word);
@@ -28,7 +36,8 @@ void int16_keyboard(Registers& r) {
             r.set_al(peek8(0x0040, 0x17));
             r.set_ah(peek8(0x0040, 0x18));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -52,8 +52,11 @@ void int17_printer(Registers& r) {
             port_out(base + 2, 0x0C);
             r.set_ah(printer_status(base));
             break;
-        case 0x02: r.set_ah(printer_status(base)); break;
-        default: break;
+        case 0x02:
+            r.set_ah(printer_status(base));
+            break;
+        default:
+            break;
     }
 }
 

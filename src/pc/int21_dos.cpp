@@ -24,7 +24,9 @@ void console_character_output(uint8_t c) { device_write(Device::con, &c, 1); }
 
 void int21_dos(Registers& r) {
     switch (r.ah()) {
-        case 0x02: console_character_output(r.dl()); break;
+        case 0x02:
+            console_character_output(r.dl());
+            break;
         case 0x06:
             if (r.dl() != 0xFF) {
                 console_character_output(r.dl());
@@ -34,15 +36,22 @@ void int21_dos(Registers& r) {
             }
             break;
         case 0x07:
-        case 0x08: r.set_al(dos_direct_console_input()); break;
+        case 0x08:
+            r.set_al(dos_direct_console_input());
+            break;
         case 0x09: {
             // The string ends at '$'; bounded like the 64 KB segment it would sit in.
             const char* text = name_of(r);
-            for (uint32_t i = 0; text && i < 0x10000 && text[i] != '$'; ++i) console_character_output(uint8_t(text[i]));
+            for (uint32_t i = 0; text && i < 0x10000 && text[i] != '$'; ++i)
+                console_character_output(uint8_t(text[i]));
             break;
         }
-        case 0x0B: r.set_al(dos_key_waiting() ? 0xFF : 0x00); break;
-        case 0x1A: dos_set_dta(static_cast<uint8_t*>(r.pointer)); break;
+        case 0x0B:
+            r.set_al(dos_key_waiting() ? 0xFF : 0x00);
+            break;
+        case 0x1A:
+            dos_set_dta(static_cast<uint8_t*>(r.pointer));
+            break;
         case 0x2C: {
             uint8_t hours, minutes, seconds, hundredths;
             dos_get_time(hours, minutes, seconds, hundredths);
@@ -68,7 +77,9 @@ void int21_dos(Registers& r) {
             r.ax = dos_version();
             r.cx = 0;
             break;
-        case 0x35: get_interrupt_vector(r.al(), r.es, r.bx); break;
+        case 0x35:
+            get_interrupt_vector(r.al(), r.es, r.bx);
+            break;
         case 0x3C: {
             uint16_t handle = 0;
             uint16_t error = dos_create(name_of(r), r.cx, handle);
@@ -83,7 +94,9 @@ void int21_dos(Registers& r) {
             finish(r, error);
             break;
         }
-        case 0x3E: finish(r, dos_close(r.bx)); break;
+        case 0x3E:
+            finish(r, dos_close(r.bx));
+            break;
         case 0x3F: {
             uint16_t done = 0;
             uint16_t error = dos_read(r.bx, r.pointer, r.cx, done);
@@ -98,7 +111,9 @@ void int21_dos(Registers& r) {
             finish(r, error);
             break;
         }
-        case 0x41: finish(r, dos_delete(name_of(r))); break;
+        case 0x41:
+            finish(r, dos_delete(name_of(r)));
+            break;
         case 0x42: {
             uint32_t position = 0;
             uint16_t error = dos_seek(r.bx, r.al(), int32_t(uint32_t(r.cx) << 16 | r.dx), position);
@@ -131,7 +146,8 @@ void int21_dos(Registers& r) {
                 finish(r, dos_error::invalid_function);
             }
             break;
-        case 0x4C: dos_exit(r.al());
+        case 0x4C:
+            dos_exit(r.al());
         case 0x4E: {
             uint16_t error = dos_find_first(name_of(r), r.cx);
             r.ax = 0;
@@ -145,7 +161,9 @@ void int21_dos(Registers& r) {
             break;
         }
         case 0x51:
-        case 0x62: r.bx = dos_psp_segment(); break;
+        case 0x62:
+            r.bx = dos_psp_segment();
+            break;
         default:
             r.set_al(0x00);  // what DOS answers to functions it does not know
             break;

@@ -15,8 +15,8 @@ struct ParallelPort {
     uint8_t control = 0x0C;  // not initialising, select in
 };
 
-std::array<ParallelPort, 3> parallel_ports{{
-    {0x378, PortDevice::lpt1}, {0x278, PortDevice::lpt2}, {0x3BC, PortDevice::lpt3}}};
+std::array<ParallelPort, 3> parallel_ports{
+    {{0x378, PortDevice::lpt1}, {0x278, PortDevice::lpt2}, {0x3BC, PortDevice::lpt3}}};
 
 // Status register: bit 7 not busy, bit 6 acknowledge (low active), bit 5 paper out,
 // bit 4 selected, bit 3 error (low active). A ready printer reads D8h, which the BIOS
@@ -37,17 +37,23 @@ bool parallel_port(uint16_t port) { return find(port) != nullptr; }
 uint8_t parallel_port_in(uint16_t port) {
     ParallelPort* p = find(port);
     switch (port - p->base) {
-        case 0: return p->data;
-        case 1: return ready_status;
-        default: return uint8_t(p->control | 0xE0);
+        case 0:
+            return p->data;
+        case 1:
+            return ready_status;
+        default:
+            return uint8_t(p->control | 0xE0);
     }
 }
 
 void parallel_port_out(uint16_t port, uint8_t value) {
     ParallelPort* p = find(port);
     switch (port - p->base) {
-        case 0: p->data = value; break;
-        case 1: break;  // the status register is read-only
+        case 0:
+            p->data = value;
+            break;
+        case 1:
+            break;  // the status register is read-only
         default: {
             // The printer takes the byte on the strobe's falling edge.
             bool was_strobing = p->control & 0x01;

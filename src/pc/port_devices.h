@@ -1,6 +1,7 @@
 // Inside the PC model: the printer and serial chips behind their I/O ports.
 #pragma once
 #include <cstdint>
+
 #include "pc/port_sinks.h"
 
 namespace pc {

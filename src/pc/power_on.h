@@ -2,13 +2,14 @@
 // shared idle rule for busy waits on the real clock.
 #pragma once
 #include <cstdint>
+
 #include "pc/machine.h"
 
 namespace pc {
 
-void memory_power_on();       // clears the 1 MB, fills the interrupt vectors and the BDA
-void ports_power_on();        // printer and serial chips
-void keyboard_power_on();     // empty type-ahead buffer, shift flags
+void memory_power_on();    // clears the 1 MB, fills the interrupt vectors and the BDA
+void ports_power_on();     // printer and serial chips
+void keyboard_power_on();  // empty type-ahead buffer, shift flags
 void clock_power_on(const MachineConfig& config);
 void dos_power_on(const MachineConfig& config);  // closes handles, builds PSP and environment
 void xms_power_on(uint32_t kilobytes);

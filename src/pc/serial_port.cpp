@@ -39,14 +39,22 @@ uint8_t serial_port_in(uint16_t port) {
     SerialPort* p = find(port);
     bool dlab = p->line_control & divisor_latch;
     switch (port - p->base) {
-        case 0: return dlab ? uint8_t(p->divisor) : 0x00;  // receive buffer: nothing arrived
-        case 1: return dlab ? uint8_t(p->divisor >> 8) : p->interrupt_enable;
-        case 2: return 0x01;  // interrupt identification: none pending
-        case 3: return p->line_control;
-        case 4: return p->modem_control;
-        case 5: return line_status_idle;
-        case 6: return modem_status_on;
-        default: return p->scratch;
+        case 0:
+            return dlab ? uint8_t(p->divisor) : 0x00;  // receive buffer: nothing arrived
+        case 1:
+            return dlab ? uint8_t(p->divisor >> 8) : p->interrupt_enable;
+        case 2:
+            return 0x01;  // interrupt identification: none pending
+        case 3:
+            return p->line_control;
+        case 4:
+            return p->modem_control;
+        case 5:
+            return line_status_idle;
+        case 6:
+            return modem_status_on;
+        default:
+            return p->scratch;
     }
 }
 
@@ -68,10 +76,17 @@ void serial_port_out(uint16_t port, uint8_t value) {
                 p->interrupt_enable = value & 0x0F;
             }
             break;
-        case 3: p->line_control = value; break;
-        case 4: p->modem_control = value & 0x1F; break;
-        case 7: p->scratch = value; break;
-        default: break;
+        case 3:
+            p->line_control = value;
+            break;
+        case 4:
+            p->modem_control = value & 0x1F;
+            break;
+        case 7:
+            p->scratch = value;
+            break;
+        default:
+            break;
     }
 }
 

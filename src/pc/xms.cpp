@@ -60,8 +60,8 @@ void fail(Registers& r, uint8_t error) {
 struct MoveSide {
     Block* block = nullptr;
     uint32_t offset = 0;
-    uint8_t* pointer = nullptr;   // a C++ buffer
-    uint32_t linear = 0;          // else this address in the PC's memory
+    uint8_t* pointer = nullptr;  // a C++ buffer
+    uint32_t linear = 0;         // else this address in the PC's memory
 };
 
 uint8_t check_side(uint16_t handle, uint32_t offset, const void* pointer, uint32_t count, MoveSide& side,
@@ -150,8 +150,9 @@ void xms_call(Registers& r) {
             const XmsMove* move = static_cast<const XmsMove*>(r.pointer);
             if (!move) return fail(r, xms_error::length);
             MoveSide from, to;
-            if (uint8_t error = check_side(move->source_handle, move->source_offset, move->source_pointer,
-                                           move->length, from, xms_error::source_handle, xms_error::source_offset)) {
+            if (uint8_t error =
+                    check_side(move->source_handle, move->source_offset, move->source_pointer, move->length,
+                               from, xms_error::source_handle, xms_error::source_offset)) {
                 return fail(r, error);
             }
             if (uint8_t error = check_side(move->destination_handle, move->destination_offset,
@@ -167,14 +168,17 @@ void xms_call(Registers& r) {
         case 0x0E: {
             Block* block = find_block(r.dx);
             if (!block) return fail(r, xms_error::invalid_handle);
-            int free_handles = int(std::count_if(blocks.begin(), blocks.end(), [](const Block& b) { return !b.used; }));
+            int free_handles =
+                int(std::count_if(blocks.begin(), blocks.end(), [](const Block& b) { return !b.used; }));
             r.ax = 1;
             r.set_bh(0);  // lock count
             r.set_bl(uint8_t(free_handles));
             r.dx = uint16_t(block->kilobytes);
             break;
         }
-        default: fail(r, xms_error::not_implemented); break;
+        default:
+            fail(r, xms_error::not_implemented);
+            break;
     }
 }
 

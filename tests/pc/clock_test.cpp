@@ -1,8 +1,9 @@
 // The virtual clock: still while nobody reads it, one hundredth per reading, moved on
 // by the host, wrapping at midnight.
+#include "pc/clock.h"
+
 #include <gtest/gtest.h>
 
-#include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/registers.h"

@@ -15,7 +15,7 @@
 namespace {
 
 class DosFiles : public DosDrive {
-protected:
+  protected:
     void SetUp() override {
         DosDrive::SetUp();
         write_file("digits.txt", "0123456789");
@@ -110,7 +110,8 @@ TEST_F(DosFiles, OpenErrorsAndAccessModes) {
 }
 
 TEST_F(DosFiles, NamesIgnoreCaseAndTakeBothSlashes) {
-    for (const char* name : {"subdir~1\\inner.txt", "SUBDIR~1/INNER.TXT", "SubDir~1\\Inner.TXT", ".\\SUBDIR~1\\..\\SUBDIR~1\\INNER.TXT"}) {
+    for (const char* name : {"subdir~1\\inner.txt", "SUBDIR~1/INNER.TXT", "SubDir~1\\Inner.TXT",
+                             ".\\SUBDIR~1\\..\\SUBDIR~1\\INNER.TXT"}) {
         uint16_t handle = 0;
         ASSERT_EQ(pc::dos_open(name, 0, handle), 0) << name;
         EXPECT_EQ(read_all(handle), "inner") << name;
@@ -208,9 +209,12 @@ TEST_F(DosFiles, DeviceNamesOpenDevicesNeverFiles) {
         std::vector<uint8_t>* sink;
     };
     const Case cases[] = {
-        {"PRN", &lpt1},        {"prn:", &lpt1},  {"Prn.txt", &lpt1},         {"LPT1", &lpt1},
-        {"lpt2:", &lpt2},      {"AUX", &com1},   {"com1.dat", &com1},        {"COM2", &com2},
-        {"SUBDIR~1\\PRN", &lpt1}, {"C:\\NO\\SUCH\\LPT1", &lpt1}, {"NUL", nullptr}, {"nul.gif", nullptr},
+        {"PRN", &lpt1},           {"prn:", &lpt1},
+        {"Prn.txt", &lpt1},       {"LPT1", &lpt1},
+        {"lpt2:", &lpt2},         {"AUX", &com1},
+        {"com1.dat", &com1},      {"COM2", &com2},
+        {"SUBDIR~1\\PRN", &lpt1}, {"C:\\NO\\SUCH\\LPT1", &lpt1},
+        {"NUL", nullptr},         {"nul.gif", nullptr},
     };
     for (const Case& c : cases) {
         for (auto* sink : {&lpt1, &lpt2, &com1, &com2}) sink->clear();
@@ -234,7 +238,8 @@ TEST_F(DosFiles, DeviceNamesOpenDevicesNeverFiles) {
     EXPECT_FALSE(std::filesystem::exists(host("nul.gif")));
     EXPECT_FALSE(std::filesystem::exists(host("Prn.txt")));
     EXPECT_EQ(pc::dos_host_path("nul"), "");
-    for (auto device : {pc::PortDevice::lpt1, pc::PortDevice::lpt2, pc::PortDevice::com1, pc::PortDevice::com2}) {
+    for (auto device :
+         {pc::PortDevice::lpt1, pc::PortDevice::lpt2, pc::PortDevice::com1, pc::PortDevice::com2}) {
         pc::set_port_sink(device, nullptr);
     }
 }
@@ -250,7 +255,8 @@ TEST_F(DosFiles, ProgramDirectoryAndEnvironment) {
     ++offset;
     EXPECT_EQ(pc::peek16(environment, offset), 1);
     std::string path;
-    for (offset += 2; pc::peek8(environment, offset) != 0; ++offset) path += char(pc::peek8(environment, offset));
+    for (offset += 2; pc::peek8(environment, offset) != 0; ++offset)
+        path += char(pc::peek8(environment, offset));
     EXPECT_EQ(path, "C:\\LUMORA\\LUMORA.EXE");
 
     EXPECT_FALSE(std::filesystem::exists(host("program home")));

@@ -15,7 +15,7 @@
 #include "pc/machine.h"
 
 class DosDrive : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // An 8.3 name, so that its DOS name does not depend on what else is in /tmp.
         char pattern[] = "/tmp/lpXXXXXX";
@@ -44,7 +44,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // Sets a file's modification time to a local date and time.
-    void stamp(const std::string& relative, int year, int month, int day, int hour, int minute, int second) const {
+    void stamp(const std::string& relative, int year, int month, int day, int hour, int minute,
+               int second) const {
         std::tm local{};
         local.tm_year = year - 1900;
         local.tm_mon = month - 1;

@@ -1,11 +1,12 @@
 // The BIOS type-ahead buffer, INT 16h, DOS console input and the input pump.
+#include "pc/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "pc/dos.h"
 #include "pc/key_codes.h"
-#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
@@ -13,7 +14,7 @@
 namespace {
 
 class Keyboard : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { pc::boot(pc::MachineConfig{}); }
     void TearDown() override { pc::set_input_pump(nullptr); }
 };

@@ -1,4 +1,6 @@
 // Printer and serial BIOS over the port chips, the port sinks, memory and the ROM.
+#include "pc/ports.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,17 +8,16 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/port_sinks.h"
-#include "pc/ports.h"
 #include "pc/registers.h"
 
 namespace {
 
 class Ports : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { pc::boot(pc::MachineConfig{}); }
     void TearDown() override {
-        for (auto device : {pc::PortDevice::lpt1, pc::PortDevice::lpt2, pc::PortDevice::lpt3, pc::PortDevice::com1,
-                            pc::PortDevice::com2}) {
+        for (auto device : {pc::PortDevice::lpt1, pc::PortDevice::lpt2, pc::PortDevice::lpt3,
+                            pc::PortDevice::com1, pc::PortDevice::com2}) {
             pc::set_port_sink(device, nullptr);
         }
     }

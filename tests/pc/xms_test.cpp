@@ -12,7 +12,7 @@
 namespace {
 
 class Xms : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pc::MachineConfig config;
         config.xms_kilobytes = 1024;
