@@ -41,13 +41,17 @@ uint16_t end_code;
 uint16_t next_code;
 uint16_t code_limit;
 
-uint16_t prefix[lzw_table_size];
-uint8_t suffix[lzw_table_size];
-// Pixels in each code's string.
-uint16_t string_length[lzw_table_size];
-// Where the string can be copied from: the window (where it was last written) or, for a
-// single pixel, root_pixels. Null once the window has moved past it.
-const uint8_t* string_source[lzw_table_size];
+// One code of the table, kept together so that a code costs one cache line.
+struct TableEntry {
+    // Where the string can be copied from: the window (where it was last written) or,
+    // for a single pixel, root_pixels. Null once the window has moved past it.
+    const uint8_t* source;
+    uint16_t length;  // pixels in the string
+    uint16_t prefix;  // the string without its last pixel
+    uint8_t suffix;   // its last pixel
+    uint8_t first;    // its first pixel
+};
+TableEntry table[lzw_table_size];
 
 constexpr uint32_t copy_block = 16;
 // One pixel per root code, padded for a block copy's overrun.
@@ -156,11 +160,9 @@ struct CodeReader {
 // the table so that every pixel indexes the colour table in force.
 void set_root_codes() {
     for (uint16_t k = 0; k < clear_code; ++k) {
-        prefix[k] = 0;
-        suffix[k] = uint8_t(k & root_mask);
-        root_pixels[k] = suffix[k];
-        string_length[k] = 1;
-        string_source[k] = root_pixels + k;
+        const uint8_t pixel = uint8_t(k & root_mask);
+        root_pixels[k] = pixel;
+        table[k] = {root_pixels + k, 1, 0, pixel, pixel};
     }
 }
 
@@ -173,23 +175,23 @@ void slide_window(uint8_t*& out, uint8_t*& previous, uint8_t*& row_start, uint16
     const uintptr_t window_begin = reinterpret_cast<uintptr_t>(window);
     const uintptr_t window_end = window_begin + sizeof window;
     for (uint16_t k = 0; k < next; ++k) {
-        const uintptr_t source = reinterpret_cast<uintptr_t>(string_source[k]);
+        const uintptr_t source = reinterpret_cast<uintptr_t>(table[k].source);
         if (source < window_begin || source >= window_end) continue;  // a root pixel, or none
-        string_source[k] = source >= reinterpret_cast<uintptr_t>(keep_from) ? string_source[k] - shift : nullptr;
+        table[k].source = source >= reinterpret_cast<uintptr_t>(keep_from) ? table[k].source - shift : nullptr;
     }
     out -= shift;
     previous -= shift;
     row_start -= shift;
 }
 
-// Writes the string of `code` to out[0 .. string_length[code] - 1] along its chain.
+// Writes the string of `code` to out[0 .. its length - 1] along its chain.
 inline void expand_string(uint8_t* out, uint16_t code) {
-    uint16_t i = string_length[code];
+    uint16_t i = table[code].length;
     while (--i > 0) {
-        out[i] = suffix[code];
-        code = prefix[code];
+        out[i] = table[code].suffix;
+        code = table[code].prefix;
     }
-    out[0] = suffix[code];
+    out[0] = table[code].suffix;
 }
 
 // Copies `length` pixels that lie at least `length` pixels back; may write up to
@@ -282,21 +284,19 @@ void lzw_decode_image() {
             // The code being defined right now (or, in damaged data, one beyond it) is
             // the previous string plus its own first pixel.
             const uint16_t string_code = extra ? old : code;
-            length = string_length[string_code];
-            const uint8_t* source = string_source[string_code];
-            if (source != nullptr) [[likely]] {
-                copy_string(out, source, length);
+            const TableEntry& entry = table[string_code];
+            length = entry.length;
+            const uint8_t first = entry.first;
+            if (entry.source != nullptr) [[likely]] {
+                copy_string(out, entry.source, length);
             } else {
                 expand_string(out, string_code);
             }
-            if (extra) out[length++] = out[0];
+            if (extra) out[length++] = first;
             if (next < lzw_table_size) {
                 // The new string is the previous one followed by this one's first pixel,
                 // so it lies in the output where the previous string begins.
-                prefix[next] = old;
-                suffix[next] = out[0];
-                string_length[next] = uint16_t(previous_length + 1);
-                string_source[next] = previous;
+                table[next] = {previous, uint16_t(previous_length + 1), old, first, table[old].first};
                 ++next;
                 if (next >= limit && width < max_code_width) {
                     ++width;
@@ -305,7 +305,7 @@ void lzw_decode_image() {
             }
             if (extra) code = uint16_t(next - 1);
         }
-        if (length > 1) string_source[code] = out;
+        table[code].source = out;
         previous = out;
         previous_length = length;
         old = code;
