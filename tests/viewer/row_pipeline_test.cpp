@@ -235,3 +235,52 @@ TEST_F(RowPipelineTest, TrueColourRowsUseTheFixedPaletteOnIndexedScreens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Geometry at the limits, for every output format: whatever the numbers, the pipeline
+// stays inside row_buffer (run under the sanitizers to see it).
+TEST_F(RowPipelineTest, ExtremeGeometryStaysInsideTheBuffer) {
+    struct Geometry {
+        uint16_t left, width, screen_width, scale_x, scale_y;
+    };
+    const Geometry cases[] = {{0, 7211, 7211, 999, 999}, {7211, 7211, 65535, 100, 100}, {0, 7211, 7211, 1, 1},
+                              {3000, 7211, 10000, 333, 50},  {7000, 2404, 9404, 999, 100}, {1, 7210, 7211, 101, 99}};
+    for (const Geometry& g : cases) {
+        for (uint16_t bits : {8, 24}) {
+            for (uint8_t pixel_bits : {8, 15, 16}) {
+                for (uint8_t printing : {0, 1}) {
+                    describe_image(g.width, 2, 256, g.left, 0, g.screen_width, 2);
+                    image_info.bits_per_output_pixel = bits;
+                    image_info.transparency_on = 1;
+                    show_in_mode(0x13, g.scale_x, g.scale_y);
+                    display_pixel_bits = pixel_bits;
+                    print_in_progress = printing;
+                    view.clip_max_x = 65535;
+                    view.clip_max_y = 65535;
+                    for (int y = 0; y < 2; ++y) {
+                        std::memset(row_buffer, 7, row_buffer_size);
+                        put_image_row();
+                    }
+                    print_in_progress = 0;
+                    EXPECT_EQ(row_y, 2);
+                }
+            }
+        }
+    }
+    // Dithered rows are padded to whole cells: the widest row still fits.
+    for (uint16_t kind : {3, 5, 7, 8}) {
+        settings.display_dither = kind;
+        describe_image(7211, 8, 256, 0, 0, 7211, 8);
+        show_in_mode(0x11, 999, 100);
+        ASSERT_EQ(dither_active, 1);
+        view.clip_max_x = 65535;
+        for (int y = 0; y < 8; ++y) {
+            std::memset(row_buffer, 200, row_buffer_size);
+            put_image_row();
+        }
+        EXPECT_EQ(row_y, 8);
+    }
+}
+
+}  // namespace
