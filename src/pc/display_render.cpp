@@ -156,6 +156,36 @@ void render_hercules(Frame& f, Card& c, bool phase_on) {
     render_text(f, v, phase_on);
 }
 
+// VESA packed (through the DAC) and direct-colour pixels.
+void render_svga(Frame& f, Card& c) {
+    const ModeInfo& m = c.mode;
+    int bytes = (m.bits_per_pixel + 7) / 8;
+    auto five = [](uint32_t v) { return (v << 3) | (v >> 2); };
+    for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) {
+            size_t i = size_t(y) * m.bytes_per_row + size_t(x) * bytes;
+            if (i + bytes > c.svga.size()) return;
+            const uint8_t* p = &c.svga[i];
+            uint32_t rgb;
+            if (bytes == 1) {
+                uint8_t index = p[0] & c.pel_mask;
+                rgb = rgb6(c.dac[index][0], c.dac[index][1], c.dac[index][2]);
+            } else if (bytes == 3) {
+                rgb = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            } else {
+                uint32_t w = uint32_t(p[0] | p[1] << 8);
+                if (m.bits_per_pixel == 15) {
+                    rgb = five((w >> 10) & 31) << 16 | five((w >> 5) & 31) << 8 | five(w & 31);
+                } else {
+                    uint32_t g = (w >> 5) & 63;
+                    rgb = five((w >> 11) & 31) << 16 | ((g << 2) | (g >> 4)) << 8 | five(w & 31);
+                }
+            }
+            f.pixels[size_t(y) * m.width + x] = rgb;
+        }
+    }
+}
+
 void render_ega_vga(Frame& f, Card& c, bool phase_on) {
     const ModeInfo& m = c.mode;
     bool enabled = !(c.seq[1] & 0x20) && (c.ac_index & 0x20);
@@ -181,6 +211,9 @@ void render_ega_vga(Frame& f, Card& c, bool phase_on) {
         case Layout::cga2:
             render_packed(f, 640, 200, 1, 2, 80, [&c, start](uint32_t o) { return c.planes[0][(o + start * 2) & 0x7FFF]; },
                           [](uint8_t v) { return attribute_colour(v); });
+            return;
+        case Layout::svga:
+            render_svga(f, c);
             return;
         case Layout::linear256:
             for (int i = 0; i < 64000; ++i) {

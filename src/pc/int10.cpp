@@ -9,6 +9,7 @@ void int10_palette(Registers& r);
 void int10_fonts(Registers& r);
 void int10_ega_info(Registers& r);
 void int10_display_combination(Registers& r);
+void int10_vesa(Registers& r);
 }  // namespace pc::video
 
 namespace pc {
@@ -62,6 +63,7 @@ void int10_video(Registers& r) {
         case 0x11: int10_fonts(r); break;
         case 0x12: int10_ega_info(r); break;
         case 0x1A: int10_display_combination(r); break;
+        case 0x4F: int10_vesa(r); break;
         default: break;
     }
 }

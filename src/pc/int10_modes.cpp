@@ -166,6 +166,8 @@ void load_dac(const ModeInfo& m) {
     c.pel_mask = 0xFF;
 }
 
+}  // namespace
+
 void program_ega_vga(const ModeInfo& m) {
     Card& c = card();
     uint8_t n = m.number;
@@ -260,6 +262,8 @@ void program_ega_vga(const ModeInfo& m) {
     }
 }
 
+namespace {
+
 void clear_memory(const ModeInfo& m) {
     Card& c = card();
     if (ega_class()) {
@@ -315,6 +319,8 @@ void set_mode(uint8_t al) {
     if (!found) return;
     const ModeInfo& m = *found;
     c.mode = m;
+    c.svga_window = false;
+    c.svga_bank = 0;
 
     if (ega_class()) program_ega_vga(m);
     else if (c.adapter == Adapter::herc) program_hercules();

@@ -80,6 +80,16 @@ void put_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y, uint8_t 
         case Layout::linear256:
             video_memory_write(linear(0xA000, 320u * y + x), colour);
             return;
+        case Layout::svga: {
+            // 256-colour VESA modes only; the BIOS draws no direct-colour pixels.
+            Card& c = card();
+            uint32_t index = uint32_t(y) * m.bytes_per_row + x;
+            if (m.bits_per_pixel == 8 && index < c.svga.size()) {
+                c.svga[index] = colour;
+                changed();
+            }
+            return;
+        }
         case Layout::deb16: {
             uint32_t offset = 0x2000u * (y & 3) + 80u * (y >> 2) + (x >> 3);
             uint8_t bit = uint8_t(0x80 >> (x & 7));
@@ -120,6 +130,11 @@ uint8_t get_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y) {
     if (packed_location(m, page, x, y, p)) return uint8_t((video_memory_read(p.address) >> p.shift) & p.mask);
     switch (m.layout) {
         case Layout::linear256: return video_memory_read(linear(0xA000, 320u * y + x));
+        case Layout::svga: {
+            Card& c = card();
+            uint32_t index = uint32_t(y) * m.bytes_per_row + x;
+            return m.bits_per_pixel == 8 && index < c.svga.size() ? c.svga[index] : 0;
+        }
         case Layout::deb16: {
             uint32_t offset = 0x2000u * (y & 3) + 80u * (y >> 2) + (x >> 3);
             uint8_t colour = 0;

@@ -56,7 +56,8 @@ void video_power_on(Adapter adapter) {
     using namespace video;
     Card& c = card();
     uint64_t generation = c.generation;
-    c = Card{};
+    static const Card power_on_state{};  // static: the card is too big for the stack
+    c = power_on_state;
     c.adapter = adapter;
     c.generation = generation + 1;
     // Equipment word bits 4-5: the initial video mode the system board's switches report.

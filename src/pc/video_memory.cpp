@@ -49,14 +49,24 @@ long flat_index(uint32_t linear) {
 
 }  // namespace
 
+// VESA packed and direct-colour modes: the 64 KB at A0000h show the selected bank.
+bool svga_index(uint32_t linear, uint32_t& index) {
+    Card& c = card();
+    if (!c.svga_window || linear < 0xA0000 || linear >= 0xB0000) return false;
+    index = uint32_t(c.svga_bank) * 0x10000 + (linear - 0xA0000);
+    return index < c.svga.size();
+}
+
 bool video_window(uint32_t linear) {
     uint32_t offset;
+    if (card().svga_window) return svga_index(linear, offset);
     if (ega_class()) return ega_window(linear, offset);
     return flat_index(linear) >= 0;
 }
 
 uint8_t video_memory_read(uint32_t linear) {
     uint32_t offset;
+    if (card().svga_window) return svga_index(linear, offset) ? card().svga[offset] : 0xFF;
     if (ega_class()) return ega_window(linear, offset) ? planar_read(offset) : 0xFF;
     long index = flat_index(linear);
     return index >= 0 ? card().ram[index] : 0xFF;
@@ -64,6 +74,13 @@ uint8_t video_memory_read(uint32_t linear) {
 
 void video_memory_write(uint32_t linear, uint8_t value) {
     uint32_t offset;
+    if (card().svga_window) {
+        if (svga_index(linear, offset)) {
+            card().svga[offset] = value;
+            changed();
+        }
+        return;
+    }
     if (ega_class()) {
         if (ega_window(linear, offset)) planar_write(offset, value);
         return;

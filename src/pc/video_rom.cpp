@@ -11,6 +11,8 @@ extern const uint8_t rom_font_8x8[2048];
 extern const uint8_t rom_font_8x14[3584];
 extern const uint8_t rom_font_8x16[4096];
 
+void place_vesa_rom();
+
 const uint8_t* rom_font(uint8_t height) {
     if (height == 14) return rom_font_8x14;
     if (height == 16) return rom_font_8x16;
@@ -44,6 +46,7 @@ void place_rom() {
     // table, as if GRAFTABL were loaded, so that BIOS text in graphics shows them.
     set_vector(0x1F, rom_segment, rom_offset_8x8_upper);
     if (ega_bios()) set_vector(0x43, rom_segment, rom_offset_8x8);
+    if (is_vga()) place_vesa_rom();
 }
 
 void load_text_font(uint8_t height) {

@@ -3,6 +3,7 @@
 // this record, as the real BIOS reaches the real card only through its ports and memory.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "pc/machine.h"
 
 namespace pc::video {
@@ -17,6 +18,7 @@ enum class Layout : uint8_t {
     linear2,    // MCGA 640x480, one bit per pixel, no planes (11h on the MCGA)
     att2,       // AT&T 640x400, 1 bit per pixel, four interleaved banks at B800h (40h)
     deb16,      // AT&T 640x400 16 colours: four such bitmaps 8000h apart from A000h (42h)
+    svga,       // VESA packed or direct colour: linear memory seen through a 64 KB window
 };
 
 struct ModeInfo {
@@ -30,6 +32,8 @@ struct ModeInfo {
     uint8_t pages = 1;
     uint16_t bytes_per_row = 0;  // graphics
     bool mono = false;           // monochrome text or graphics (07h, 0Fh)
+    uint8_t bits_per_pixel = 0;  // VESA modes
+    uint16_t vesa_number = 0;    // VESA modes: 100h and up
 };
 
 struct Card {
@@ -66,6 +70,12 @@ struct Card {
     // Memory of the adapters without planes: CGA 16 KB, MDA/Hercules 64 KB,
     // AT&T 128 KB (A0000h-BFFFFh with the enhancement board), MCGA 64 KB.
     uint8_t ram[0x20000] = {};
+
+    // VGA with VESA BIOS extensions: the memory past the 256 KB of the planes, used by the
+    // packed and direct-colour modes through the window at A0000h.
+    std::vector<uint8_t> svga;
+    bool svga_window = false;
+    uint8_t svga_bank = 0;
 
     uint32_t status_reads = 0;
     uint64_t generation = 0;
@@ -106,6 +116,8 @@ uint8_t planar_peek(uint32_t offset);
 const ModeInfo* find_mode(Adapter adapter, uint8_t number);
 const ModeInfo& current_mode();  // from BDA 0049h, as the BIOS finds it
 void set_mode(uint8_t al);
+void program_ega_vga(const ModeInfo& m);  // misc output, sequencer, CRTC, GC, AC, DAC of a mode
+constexpr uint32_t svga_memory = 2 * 1024 * 1024;
 // The video ROM (C000h): signature, then the fonts. The 8x8 font's first half is also
 // at F000:FA6E, where every PC BIOS keeps it; INT 1Fh points at its second half.
 constexpr uint16_t rom_segment = 0xC000;
