@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
+#include "pc/video_bios.h"
 
 namespace host {
 namespace {
@@ -41,6 +43,16 @@ int read_until_esc(int argc, char** argv) {
         keys_read.push_back(key);
         clock_at_read.push_back(pc::clock_elapsed());
         if (key == 0x011B) return 7;
+    }
+}
+
+// Echoes the keys it reads on a text screen, until Esc.
+int echo_until_esc(int, char**) {
+    pc::bios_set_mode(3);
+    for (;;) {
+        uint16_t key = pc::bios_read_key();
+        if (key == 0x011B) return 0;
+        pc::bios_teletype(uint8_t(key), 0, 7);
     }
 }
 
@@ -107,6 +119,19 @@ TEST(HostRun, SnapshotsAreWritten) {
     EXPECT_EQ(run({"--display=none", keys, on_exit}, read_until_esc), 7);
     EXPECT_TRUE(fs::exists(dir / "mid.png"));
     EXPECT_TRUE(fs::exists(dir / "end.png"));
+    fs::remove_all(dir);
+}
+
+TEST(HostRun, SnapShowsTheScreenAfterTheKeysBeforeIt) {
+    fs::path dir = fs::temp_directory_path() / "lumora_host_run_echo";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string keys = "--keys=ab{snap " + (dir / "after_b").string() + "}c{Esc}";
+    EXPECT_EQ(run({"--display=none", keys}, echo_until_esc), 0);
+    std::ifstream text(dir / "after_b.txt");
+    std::string first_row;
+    std::getline(text, first_row);
+    EXPECT_EQ(first_row, "ab" + std::string(78, ' '));
     fs::remove_all(dir);
 }
 
