@@ -30,8 +30,8 @@ namespace {
 constexpr uint16_t postscript_printer_kind = 20;
 
 // Fixed 16-colour displays: r, g, b each reduced to 0..2, index 9r + 3g + b.
-constexpr uint8_t rgbi_table[27] = {0,  1,  9,  2,  3,  9,  10, 10, 11, 4,  5,  9,  6, 7,
-                                    9,  10, 10, 11, 12, 12, 13, 12, 12, 13, 14, 14, 15};
+constexpr uint8_t rgbi_table[27] = {0, 1,  9,  2,  3,  9,  10, 10, 11, 4,  5,  9,  6, 7,
+                                    9, 10, 10, 11, 12, 12, 13, 12, 12, 13, 14, 14, 15};
 
 uint16_t colours_in_use() { return image_info.colour_count > 256 ? 256 : image_info.colour_count; }
 
@@ -146,9 +146,15 @@ void map_sixteen_with_dac() {
 
 void map_driver_mode(const VideoMode& mode, uint16_t count) {
     switch (mode.palette_kind) {
-        case 10: map_rgbi(count); break;
-        case 42: map_sixteen_with_dac(); break;
-        case 43: map_256(count); break;
+        case 10:
+            map_rgbi(count);
+            break;
+        case 42:
+            map_sixteen_with_dac();
+            break;
+        case 43:
+            map_256(count);
+            break;
         case 100:
             choose_sixteen_colours();
             // This driver kind takes 8-bit components.
@@ -164,7 +170,8 @@ void map_driver_mode(const VideoMode& mode, uint16_t count) {
             swap_display_colours(colour_map[contrast_index], 1);
             set_driver_palette();
             break;
-        case 200: break;  // direct colour: nothing to map
+        case 200:
+            break;  // direct colour: nothing to map
         default:
             if (mode.colours == 16)
                 map_sixteen_with_dac();
@@ -177,8 +184,8 @@ void map_driver_mode(const VideoMode& mode, uint16_t count) {
 void map_standard_mode(uint8_t bios_mode, uint16_t count) {
     if (bios_mode <= 4) {
         map_cga_four(count);
-    } else if (bios_mode == 5 || bios_mode == 6 || bios_mode == 7 || bios_mode == 0x0F ||
-               bios_mode == 0x11 || (bios_mode >= 0x14 && bios_mode <= 0x40)) {
+    } else if (bios_mode == 5 || bios_mode == 6 || bios_mode == 7 || bios_mode == 0x0F || bios_mode == 0x11 ||
+               (bios_mode >= 0x14 && bios_mode <= 0x40)) {
         map_two_colours(count);
     } else if (bios_mode >= 8 && bios_mode <= 0x0E) {
         map_rgbi(count);

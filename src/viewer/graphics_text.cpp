@@ -65,8 +65,8 @@ Font choose_font(uint8_t cell_h) {
         }
     }
     const bool ega_class = code >= display_ega_cga_monitor && code <= display_pga;
-    if (f.height == 0 && (ega_class || (code >= display_vga_mono && code != display_reserved &&
-                                        code < display_code_limit))) {
+    if (f.height == 0 &&
+        (ega_class || (code >= display_vga_mono && code != display_reserved && code < display_code_limit))) {
         if (cell_h >= 14) {
             f.low = bios_font_table(0x02, 256 * 14);
             f.height = 14;
@@ -119,7 +119,8 @@ void draw_text_image(uint16_t left, uint16_t top, uint16_t width, uint16_t heigh
     image_done = 0;
     for (uint32_t y = 0; y < height; ++y) {
         std::memset(row_buffer, background, width);
-        if (y < uint32_t(lines) * cell_h && text) render_row(font, uint16_t(y), cell_w, cell_h, per_line, foreground, count, text);
+        if (y < uint32_t(lines) * cell_h && text)
+            render_row(font, uint16_t(y), cell_w, cell_h, per_line, foreground, count, text);
         put_image_row();
         if (stop_requested || image_done) break;
     }
@@ -128,7 +129,10 @@ void draw_text_image(uint16_t left, uint16_t top, uint16_t width, uint16_t heigh
 void show_message_on_screen(uint8_t position, const char* text) {
     if (!text || !text[0]) return;  // nothing to show
     const uint8_t cell_w = view.view_width >= 1024 ? 16 : 8;
-    const uint8_t cell_h = view.view_height >= 768 ? 28 : view.view_height >= 480 ? 16 : view.view_height >= 350 ? 14 : 8;
+    const uint8_t cell_h = view.view_height >= 768   ? 28
+                           : view.view_height >= 480 ? 16
+                           : view.view_height >= 350 ? 14
+                                                     : 8;
     uint16_t n = uint16_t(std::strlen(text));
     if (n > 81) n = 81;
     uint16_t per_line = uint16_t(view.view_width / cell_w);
@@ -155,13 +159,21 @@ void show_message_on_screen(uint8_t position, const char* text) {
     image_info.bits_per_output_pixel = 8;
     image_info.transparency_on = 0;
     const uint16_t spare_x = image_info.screen_width > image_info.image_width
-                                 ? uint16_t(image_info.screen_width - image_info.image_width) : 0;
+                                 ? uint16_t(image_info.screen_width - image_info.image_width)
+                                 : 0;
     const uint16_t spare_y = image_info.screen_height > image_info.image_height
-                                 ? uint16_t(image_info.screen_height - image_info.image_height) : 0;
+                                 ? uint16_t(image_info.screen_height - image_info.image_height)
+                                 : 0;
     switch (position % 3) {
-        case 0: image_info.image_left = 0; break;
-        case 1: image_info.image_left = uint16_t(spare_x / 2); break;
-        default: image_info.image_left = spare_x; break;
+        case 0:
+            image_info.image_left = 0;
+            break;
+        case 1:
+            image_info.image_left = uint16_t(spare_x / 2);
+            break;
+        default:
+            image_info.image_left = spare_x;
+            break;
     }
     if (position >= 6)
         image_info.image_top = 0;
@@ -182,8 +194,8 @@ void show_message_on_screen(uint8_t position, const char* text) {
     print_in_progress = 0;
     preload_pass = 0;
     compute_scale(view.view_width, view.view_height);
-    draw_text_image(image_info.image_left, image_info.image_top, image_info.image_width, image_info.image_height,
-                    cell_w, cell_h, 1, 0, n, reinterpret_cast<const uint8_t*>(text));
+    draw_text_image(image_info.image_left, image_info.image_top, image_info.image_width,
+                    image_info.image_height, cell_w, cell_h, 1, 0, n, reinterpret_cast<const uint8_t*>(text));
     // An abort key typed while the message was drawn still counts for the picture.
     const uint8_t stop_from_keys = stop_requested;
 

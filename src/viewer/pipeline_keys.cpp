@@ -14,9 +14,19 @@ constexpr uint16_t action_translate = 4;
 constexpr uint8_t alt_h = key::alt_a + 5;  // Alt-A, S, D, F, G, H
 
 // Keys that end the picture or draw it anew: decoding on would be wasted.
-constexpr uint8_t abort_keys[] = {key::esc,  '+',        '-',          'a',          key::backspace,
-                                  key::pgup, key::pgdn,  key::del,     key::ctrl_home, key::ctrl_end,
-                                  key::ctrl_pgup, key::ctrl_pgdn, alt_h};
+constexpr uint8_t abort_keys[] = {key::esc,
+                                  '+',
+                                  '-',
+                                  'a',
+                                  key::backspace,
+                                  key::pgup,
+                                  key::pgdn,
+                                  key::del,
+                                  key::ctrl_home,
+                                  key::ctrl_end,
+                                  key::ctrl_pgup,
+                                  key::ctrl_pgdn,
+                                  alt_h};
 
 bool is_abort_key(uint8_t k) {
     for (uint8_t a : abort_keys)

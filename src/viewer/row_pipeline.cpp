@@ -3,6 +3,7 @@
 // through colour_map), then drawn, dithered or printed for each output row inside the clip
 // rectangle. Afterwards the keyboard is polled and row_y moves on.
 #include "console/console.h"
+#include "pc/video_bios.h"
 #include "readers/error_codes.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
@@ -19,8 +20,6 @@
 #include "viewer/row_interface.h"
 #include "viewer/row_scaling.h"
 #include "viewer/unconnected_calls.h"
-
-#include "pc/video_bios.h"
 
 uint8_t row_buffer[row_buffer_size];
 uint16_t row_x = 0;
@@ -67,7 +66,8 @@ bool prepare_row(uint16_t first, uint16_t last) {
     scale_row(first, last, 1);
     if (!text_rows()) {
         if (image_info.transparency_on)
-            for (uint16_t k = 0; k < n; ++k) transparency_mask[k] = row_buffer[k] == image_info.transparent_index;
+            for (uint16_t k = 0; k < n; ++k)
+                transparency_mask[k] = row_buffer[k] == image_info.transparent_index;
         for (uint16_t k = 0; k < n; ++k) row_buffer[k] = colour_map[row_buffer[k]];
     }
     if (display_pixel_bits == 15) expand_indices_to_15(n);

@@ -113,7 +113,8 @@ void place_row(uint8_t bytes_per_pixel) {
     if (print_in_progress && bytes_per_pixel == 1) {
         std::memset(row_buffer, image_info.background_index, left);
         const uint32_t end = placed_end(1);
-        if (left + count < end) std::memset(row_buffer + left + count, image_info.background_index, end - left - count);
+        if (left + count < end)
+            std::memset(row_buffer + left + count, image_info.background_index, end - left - count);
     }
 }
 

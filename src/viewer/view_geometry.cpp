@@ -23,15 +23,17 @@ uint16_t remaining(uint16_t size, uint16_t offset) { return size > offset ? uint
 // A zero scale would stop every later division; the smallest scale is 1 %.
 uint16_t at_least_one(uint16_t scale) { return scale ? scale : 1; }
 
-uint16_t last_coordinate(uint16_t size, uint16_t scale) { return uint16_t(mul_div_word(size, scale, 100) - 1); }
+uint16_t last_coordinate(uint16_t size, uint16_t scale) {
+    return uint16_t(mul_div_word(size, scale, 100) - 1);
+}
 
 }  // namespace
 
 void compute_view_size() {
     const uint16_t entry = settings.video_mode <= video_mode_entries ? settings.video_mode : 0;
     const VideoMode& mode = video_mode_table[entry];
-    view.view_height =
-        settings.window_height > 0 ? settings.window_height : remaining(mode.height, settings.window_offset_y);
+    view.view_height = settings.window_height > 0 ? settings.window_height
+                                                  : remaining(mode.height, settings.window_offset_y);
     view.view_width =
         settings.window_width > 0 ? settings.window_width : remaining(mode.width, settings.window_offset_x);
 }

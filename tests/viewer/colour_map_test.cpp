@@ -10,7 +10,7 @@ namespace {
 using Rgb = std::array<uint8_t, 3>;
 
 class ColourMapTest : public ViewerTest {
-protected:
+  protected:
     // A palette of the given colours; the rest black.
     static void use_palette(std::initializer_list<Rgb> colours, uint8_t background = 0) {
         image_info = ImageInfo{};
@@ -45,7 +45,9 @@ protected:
         return r.bh();
     }
 
-    static Rgb adjusted(int i) { return {display_palette[i][0], display_palette[i][1], display_palette[i][2]}; }
+    static Rgb adjusted(int i) {
+        return {display_palette[i][0], display_palette[i][1], display_palette[i][2]};
+    }
 };
 
 TEST_F(ColourMapTest, UnchangedSettingsKeepTheColours) {
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdjustTest,
                                            AdjustCase{150, 100, 0, 100, 150}, AdjustCase{50, 100, 0, 101, 50},
                                            AdjustCase{25500, 100, 0, 255, 255},  // far beyond 255
                                            AdjustCase{100, 200, 0, 0, 0}, AdjustCase{100, 200, 0, 128, 158},
-                                           AdjustCase{100, 200, 0, 255, 255}, AdjustCase{100, 50, 0, 128, 111},
+                                           AdjustCase{100, 200, 0, 255, 255},
+                                           AdjustCase{100, 50, 0, 128, 111},
                                            AdjustCase{100, 100, 1, 55, 200}));
 
 TEST_F(ColourMapTest, ContrastCurveIsTheIdentityAt100) {
@@ -168,10 +171,10 @@ TEST_F(ColourMapTest, FixedSixteenColoursUseTheRgbiTable) {
 
 TEST_F(ColourMapTest, SixteenColourGifOnEgaGetsItsOwnColours) {
     // Sixteen colours, one in each of sixteen different bins; the background is entry 5.
-    std::initializer_list<Rgb> colours = {
-        {0, 0, 0},     {0, 0, 170},   {0, 170, 0},   {0, 170, 170}, {170, 0, 0},   {170, 0, 170},
-        {170, 85, 0},  {170, 170, 170}, {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255},
-        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    std::initializer_list<Rgb> colours = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                          {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                          {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                          {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
     use_palette(colours, 5);
     map_for_mode(0x10);
     EXPECT_EQ(colour_map[5], 0);  // the background is display colour 0

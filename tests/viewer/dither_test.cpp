@@ -7,7 +7,7 @@ namespace {
 using Row = std::vector<uint8_t>;
 
 class DitherTest : public ViewerTest {
-protected:
+  protected:
     // A flat picture of one grey: entry 2 of a three-colour palette (more than two colours,
     // so that the mapping dithers).
     static void flat_grey_picture(uint16_t w, uint16_t h, uint8_t component, uint16_t kind) {
@@ -98,8 +98,9 @@ TEST_P(HalftoneKindTest, CellSizeAndMatrix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HalftoneKindTest,
-                         ::testing::Values(CellCase{2, 2, 2, 204}, CellCase{3, 3, 3, 51}, CellCase{4, 4, 2, 28},
-                                           CellCase{5, 4, 4, 15}, CellCase{6, 6, 6, 27}, CellCase{7, 8, 4, 16}));
+                         ::testing::Values(CellCase{2, 2, 2, 204}, CellCase{3, 3, 3, 51},
+                                           CellCase{4, 4, 2, 28}, CellCase{5, 4, 4, 15},
+                                           CellCase{6, 6, 6, 27}, CellCase{7, 8, 4, 16}));
 
 TEST_F(DitherTest, EveryHalftoneShowsGreyAsItsShareOfPixels) {
     // A cell lights the pixels whose threshold is below its grey: for grey 128 that is

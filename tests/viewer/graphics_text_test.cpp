@@ -1,10 +1,11 @@
 // Text over a picture: glyphs from the ROM font rendered into rows and drawn through the
 // row pipeline, in the colours 1 on 0.
+#include "viewer/graphics_text.h"
+
 #include <string>
 
 #include "pc/memory.h"
 #include "pc/registers.h"
-#include "viewer/graphics_text.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using Row = std::vector<uint8_t>;
 
 class GraphicsTextTest : public ViewerTest {
-protected:
+  protected:
     // The ROM font the BIOS hands out (function 11h, subfunction 30h).
     static const uint8_t* rom_font(uint8_t which) {
         pc::Registers r;
@@ -28,7 +29,8 @@ protected:
             Row pixels = screen_row(uint16_t(top + row), left, uint16_t(left + 7));
             for (int column = 0; column < 8; ++column) {
                 const bool set = font[ch * height + row] & (0x80 >> column);
-                EXPECT_EQ(pixels[column], set ? 1 : 0) << "char " << int(ch) << " row " << int(row) << " col " << column;
+                EXPECT_EQ(pixels[column], set ? 1 : 0)
+                    << "char " << int(ch) << " row " << int(row) << " col " << column;
             }
         }
     }

@@ -39,17 +39,16 @@ TEST_P(HorizontalScaleTest, PointSamplesTheRow) {
     EXPECT_EQ(screen_row(0, 0, uint16_t(c.expected.size() - 1)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scales, HorizontalScaleTest,
-    ::testing::Values(
-        // The step is truncated (21845 for 3x): output 3 still samples pixel 0, so the first
-        // pixel shows four times and the last one twice.
-        ScaleCase{300, {10, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 0}},
-        // 2.5 times with the truncated 16.16 step: three, three, two, two.
-        ScaleCase{250, {10, 10, 10, 11, 11, 11, 12, 12, 13, 13, 0}},
-        ScaleCase{200, {10, 10, 11, 11, 12, 12, 13, 13, 0}},
-        // Reducing keeps the first pixel of each pair.
-        ScaleCase{50, {10, 12, 0}}));
+INSTANTIATE_TEST_SUITE_P(Scales, HorizontalScaleTest,
+                         ::testing::Values(
+                             // The step is truncated (21845 for 3x): output 3 still samples pixel 0, so the
+                             // first pixel shows four times and the last one twice.
+                             ScaleCase{300, {10, 10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 0}},
+                             // 2.5 times with the truncated 16.16 step: three, three, two, two.
+                             ScaleCase{250, {10, 10, 10, 11, 11, 11, 12, 12, 13, 13, 0}},
+                             ScaleCase{200, {10, 10, 11, 11, 12, 12, 13, 13, 0}},
+                             // Reducing keeps the first pixel of each pair.
+                             ScaleCase{50, {10, 12, 0}}));
 
 TEST_F(RowPipelineTest, EnlargedRowWithLeftOffsetStartsWithTheFirstPixel) {
     // At 300 % with a left offset of 2, first = 6 and the truncated step (21845) maps it to
@@ -159,14 +158,15 @@ TEST_P(InterlaceOrderTest, RowsArriveInGifOrder) {
     }
     EXPECT_EQ(order, c.order);
     EXPECT_EQ(row_y, c.height + 3);
-    for (uint16_t y = 0; y < c.height; ++y) EXPECT_EQ(screen_row(uint16_t(y + 3), 0, 0), Row{uint8_t(40 + y)});
+    for (uint16_t y = 0; y < c.height; ++y)
+        EXPECT_EQ(screen_row(uint16_t(y + 3), 0, 0), Row{uint8_t(40 + y)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, InterlaceOrderTest,
-                         ::testing::Values(InterlaceCase{1, {0}}, InterlaceCase{2, {0, 1}}, InterlaceCase{3, {0, 2, 1}},
-                                           InterlaceCase{4, {0, 2, 1, 3}},
-                                           InterlaceCase{10, {0, 8, 4, 2, 6, 1, 3, 5, 7, 9}},
-                                           InterlaceCase{17, {0, 8, 16, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7, 9, 11, 13, 15}}));
+INSTANTIATE_TEST_SUITE_P(
+    Heights, InterlaceOrderTest,
+    ::testing::Values(InterlaceCase{1, {0}}, InterlaceCase{2, {0, 1}}, InterlaceCase{3, {0, 2, 1}},
+                      InterlaceCase{4, {0, 2, 1, 3}}, InterlaceCase{10, {0, 8, 4, 2, 6, 1, 3, 5, 7, 9}},
+                      InterlaceCase{17, {0, 8, 16, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7, 9, 11, 13, 15}}));
 
 struct KeyCase {
     const char* key;
@@ -192,12 +192,13 @@ TEST_P(DecodeKeyTest, KeysTypedDuringDecoding) {
     EXPECT_EQ(row_y, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DecodeKeyTest,
-                         ::testing::Values(KeyCase{"PgDn", 0, true, {'x', key::pgdn}}, KeyCase{"Esc", 0, true, {}},
-                                           KeyCase{"+", 0, true, {'x', '+'}},
-                                           KeyCase{"Home", pc::key_modifier::ctrl, true, {'x', key::ctrl_home}},
-                                           KeyCase{"h", pc::key_modifier::alt, true, {'x', key::alt_a + 5}},
-                                           KeyCase{"b", 0, false, {'x', 'b'}}, KeyCase{"Right", 0, false, {'x', key::right}}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DecodeKeyTest,
+    ::testing::Values(KeyCase{"PgDn", 0, true, {'x', key::pgdn}}, KeyCase{"Esc", 0, true, {}},
+                      KeyCase{"+", 0, true, {'x', '+'}},
+                      KeyCase{"Home", pc::key_modifier::ctrl, true, {'x', key::ctrl_home}},
+                      KeyCase{"h", pc::key_modifier::alt, true, {'x', key::alt_a + 5}},
+                      KeyCase{"b", 0, false, {'x', 'b'}}, KeyCase{"Right", 0, false, {'x', key::right}}));
 
 TEST_F(RowPipelineTest, KeyQueueHoldsTenKeys) {
     describe_image(1, 20);
@@ -244,8 +245,9 @@ TEST_F(RowPipelineTest, ExtremeGeometryStaysInsideTheBuffer) {
     struct Geometry {
         uint16_t left, width, screen_width, scale_x, scale_y;
     };
-    const Geometry cases[] = {{0, 7211, 7211, 999, 999}, {7211, 7211, 65535, 100, 100}, {0, 7211, 7211, 1, 1},
-                              {3000, 7211, 10000, 333, 50},  {7000, 2404, 9404, 999, 100}, {1, 7210, 7211, 101, 99}};
+    const Geometry cases[] = {{0, 7211, 7211, 999, 999},    {7211, 7211, 65535, 100, 100},
+                              {0, 7211, 7211, 1, 1},        {3000, 7211, 10000, 333, 50},
+                              {7000, 2404, 9404, 999, 100}, {1, 7210, 7211, 101, 99}};
     for (const Geometry& g : cases) {
         for (uint16_t bits : {8, 24}) {
             for (uint8_t pixel_bits : {8, 15, 16}) {

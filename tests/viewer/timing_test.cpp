@@ -1,9 +1,10 @@
 // Waiting on the DOS clock, run on the virtual clock so that nothing really sleeps: each
 // reading of the time moves it on by one hundredth.
+#include "viewer/timing.h"
+
 #include "pc/clock.h"
 #include "pc/key_codes.h"
 #include "pc/keyboard.h"
-#include "viewer/timing.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr uint32_t at(uint32_t h, uint32_t m, uint32_t s, uint32_t hundredths = 
 }
 
 class TimingTest : public ViewerTest {
-protected:
+  protected:
     static void start_clock_at(uint32_t time_of_day) {
         pc::MachineConfig config;
         config.clock_start_hundredths = time_of_day;

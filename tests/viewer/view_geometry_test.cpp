@@ -4,7 +4,7 @@
 namespace {
 
 class ViewGeometryTest : public ViewerTest {
-protected:
+  protected:
     void SetUp() override {
         ViewerTest::SetUp();
         view = ViewState{};
@@ -33,15 +33,16 @@ TEST_P(PrescaleTest, ScalesForA640x480Window) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, PrescaleTest,
-    ::testing::Values(PrescaleCase{1, 1024, 768, 100, 100},                                      // do not scale
-                      PrescaleCase{2, 1024, 768, 37, 55},                                        // manual
-                      PrescaleCase{3, 800, 300, 80, 160}, PrescaleCase{3, 320, 200, 200, 240},   // full screen
-                      PrescaleCase{4, 1024, 768, 62, 62}, PrescaleCase{4, 800, 300, 80, 80},     // equal scales
-                      PrescaleCase{5, 320, 200, 100, 100}, PrescaleCase{5, 800, 300, 80, 160},   // only if larger
-                      PrescaleCase{6, 320, 200, 100, 100}, PrescaleCase{6, 1024, 768, 62, 62},   // equal, if larger
-                      PrescaleCase{6, 800, 300, 80, 80},
-                      PrescaleCase{7, 800, 300, 80, 80},                                         // horizontal
-                      PrescaleCase{8, 800, 300, 160, 160},                                       // vertical
+    ::testing::Values(PrescaleCase{1, 1024, 768, 100, 100},  // do not scale
+                      PrescaleCase{2, 1024, 768, 37, 55},    // manual
+                      PrescaleCase{3, 800, 300, 80, 160}, PrescaleCase{3, 320, 200, 200, 240},  // full screen
+                      PrescaleCase{4, 1024, 768, 62, 62}, PrescaleCase{4, 800, 300, 80, 80},  // equal scales
+                      PrescaleCase{5, 320, 200, 100, 100},
+                      PrescaleCase{5, 800, 300, 80, 160},  // only if larger
+                      PrescaleCase{6, 320, 200, 100, 100},
+                      PrescaleCase{6, 1024, 768, 62, 62},  // equal, if larger
+                      PrescaleCase{6, 800, 300, 80, 80}, PrescaleCase{7, 800, 300, 80, 80},  // horizontal
+                      PrescaleCase{8, 800, 300, 160, 160},                                   // vertical
                       PrescaleCase{3, 65000, 100, 1, 480}));  // never below 1 %
 
 TEST_F(ViewGeometryTest, ScaledSizeLimitsTheWindowAndClip) {
@@ -80,7 +81,8 @@ TEST_P(ViewSizeTest, FromTheModeAndTheWindowSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ViewSizeTest,
-                         ::testing::Values(ViewSizeCase{0, 0, 0, 0, 640, 480}, ViewSizeCase{0, 0, 100, 30, 540, 450},
+                         ::testing::Values(ViewSizeCase{0, 0, 0, 0, 640, 480},
+                                           ViewSizeCase{0, 0, 100, 30, 540, 450},
                                            ViewSizeCase{200, 100, 100, 30, 200, 100},
                                            ViewSizeCase{0, 0, 700, 500, 0, 0}));  // offset beyond the mode
 

@@ -23,7 +23,7 @@
 #include "viewer/view_geometry.h"
 
 class ViewerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { boot(pc::Adapter::vga); }
 
     static void boot(pc::Adapter adapter) {
@@ -58,8 +58,8 @@ protected:
     // palette whose entry 1 is white: the background (0) and the colour standing out
     // against it (1) are then already display colours 0 and 1, so on a 256-colour screen
     // every pixel shows its own index.
-    static void describe_image(uint16_t w, uint16_t h, uint16_t colours = 256, uint16_t left = 0, uint16_t top = 0,
-                               uint16_t sw = 0, uint16_t sh = 0) {
+    static void describe_image(uint16_t w, uint16_t h, uint16_t colours = 256, uint16_t left = 0,
+                               uint16_t top = 0, uint16_t sw = 0, uint16_t sh = 0) {
         image_info.screen_width = sw ? sw : uint16_t(left + w);
         image_info.screen_height = sh ? sh : uint16_t(top + h);
         image_info.image_left = left;
