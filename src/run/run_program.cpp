@@ -1,6 +1,7 @@
 #include "run/run_program.h"
 
 #include "console/console.h"
+#include "console/directory_scan.h"
 #include "run/unbuilt_hooks.h"
 #include "settings/options.h"
 #include "settings/settings.h"

@@ -19,9 +19,6 @@ void close_extended_mode() {}
 
 uint16_t printer_count() { return 14; }
 
-void complete_browse_path() {}
-void retype_browse_path() {}
-
 void run_browser() { begin_text_screen(); }
 
 void run_slideshow(const char*, uint16_t& status) { status = 13; }

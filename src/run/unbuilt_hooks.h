@@ -17,10 +17,6 @@ void close_extended_mode();
 // Printer table: its size is fixed at 14 definitions.
 uint16_t printer_count();
 
-// Browser path.
-void complete_browse_path();
-void retype_browse_path();
-
 // Modes of work.
 void run_browser();                                      // shows the title screen and returns
 void run_slideshow(const char* name, uint16_t& status);  // status 13: no script can be run

@@ -4,6 +4,7 @@
 #include "settings/options.h"
 
 #include "console/console.h"
+#include "console/directory_scan.h"
 #include "run/unbuilt_hooks.h"
 #include "settings/settings.h"
 #include "support/strings.h"
