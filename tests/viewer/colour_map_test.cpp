@@ -273,3 +273,63 @@ TEST_F(ColourMapTest, OnlyAChangedMapAsksForARedraw) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DriverKindCase {
+    uint16_t palette_kind;
+    uint16_t colours;
+    uint8_t map_of_2;  // colour_map entry of (200, 100, 40)
+    Rgb dac_of_map_2;  // the DAC table entry that colour uses
+    uint8_t pixel_bits;
+};
+
+class DriverModeMappingTest : public ColourMapTest, public ::testing::WithParamInterface<DriverKindCase> {};
+
+TEST_P(DriverModeMappingTest, MappedByPaletteKind) {
+    const DriverKindCase& c = GetParam();
+    use_palette({{0, 0, 0}, {255, 255, 255}, {200, 100, 40}});
+    // One driver mode after the built-in ones, then the user's BIOS entry.
+    const uint16_t driver_entry = uint16_t(builtin_mode_count + 1);
+    VideoMode& mode = video_mode_table[driver_entry];
+    mode = VideoMode{};
+    mode.mode_number = 0x101;
+    mode.width = 640;
+    mode.height = 480;
+    mode.colours = c.colours;
+    mode.palette_kind = c.palette_kind;
+    mode_count = uint16_t(driver_entry + 1);
+    settings.video_mode = driver_entry;
+    std::memset(dac_table, 0, sizeof dac_table);
+    build_colour_mapping();
+    EXPECT_EQ(colour_map[2], c.map_of_2);
+    EXPECT_EQ((Rgb{dac_table[colour_map[2]][0], dac_table[colour_map[2]][1], dac_table[colour_map[2]][2]}),
+              c.dac_of_map_2);
+    EXPECT_EQ(display_pixel_bits, c.pixel_bits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DriverModeMappingTest,
+    ::testing::Values(DriverKindCase{10, 16, 12, {0, 0, 0}, 8},         // RGBI: r 2, g 1, b 0
+                      DriverKindCase{42, 16, 2, {50, 25, 10}, 8},       // 16 chosen, 6-bit DAC
+                      DriverKindCase{43, 256, 2, {50, 25, 10}, 8},      // 256 colours, 6-bit DAC
+                      DriverKindCase{100, 16, 2, {200, 100, 40}, 8},    // 16 chosen, 8-bit values
+                      DriverKindCase{101, 256, 2, {200, 100, 40}, 8},   // own colours, 8-bit values
+                      DriverKindCase{200, 256 + 15, 2, {0, 0, 0}, 15},  // direct colour
+                      DriverKindCase{7, 16, 2, {50, 25, 10}, 8},        // other kinds: by colour count
+                      DriverKindCase{7, 256, 2, {50, 25, 10}, 8}));
+
+TEST_F(ColourMapTest, UserBiosModeBySixteenOrMoreColours) {
+    use_palette({{0, 0, 0}, {255, 255, 255}, {200, 100, 40}, {201, 100, 40}});
+    settings.video_mode = mode_count;
+    video_mode_table[mode_count].colours = 16;
+    build_colour_mapping();
+    // 16 chosen: the two near-identical colours get their own exact slots.
+    EXPECT_EQ(colour_map[2], 2);
+    EXPECT_EQ(colour_map[3], 3);
+    video_mode_table[mode_count].colours = 256;
+    build_colour_mapping();
+    EXPECT_EQ(dac_table[3][0], 201 / 4);
+}
+
+}  // namespace
