@@ -8,8 +8,6 @@
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
 #include "settings/settings.h"
-#include "support/dos_services.h"
-#include "support/key_codes.h"
 #include "video/bios_services.h"
 #include "video/drawing.h"
 #include "viewer/colour_map.h"
@@ -34,8 +32,6 @@ uint16_t progress_cells_shown = 65535;
 ViewState view;
 
 namespace {
-
-constexpr uint8_t preload_memory_error = 7;
 
 // GIF interlace: rows 0, 8, 16, ...; then 4, 12, ...; then 2, 6, ...; then 1, 3, 5, ...
 constexpr uint8_t interlace_step[4] = {8, 8, 4, 2};
@@ -220,7 +216,7 @@ void put_image_row() {
         preload_store_row(status);
         if (status != 0) {
             stop_requested = 1;
-            show_error(preload_memory_error);
+            show_error(error_code::preload_memory);
         }
     } else {
         draw_visible_rows();

@@ -47,6 +47,9 @@ void scale_pixels(uint16_t first, uint16_t last) {
     if (sx == 100) {
         std::memmove(row_buffer, row_buffer + uint32_t(first) * B, n * B);
     } else if (sx > 100) {
+        // The step is truncated on purpose: output columns fall a little to the left of
+        // their exact source, which is why placement repeats the image's first pixel in
+        // the column before it.
         const uint32_t step = 6553600 / sx;
         const uint32_t s0 = uint32_t((uint64_t(first) * step) >> 16);
         const uint32_t s_last = uint32_t((uint64_t(last) * step) >> 16);

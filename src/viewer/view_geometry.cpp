@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint16_t prescale_none = 1;
-constexpr uint16_t prescale_manual = 2;
 constexpr uint16_t prescale_full = 3;
 constexpr uint16_t prescale_equal = 4;
 constexpr uint16_t prescale_full_if_larger = 5;
@@ -64,7 +63,7 @@ void compute_scale(uint16_t available_width, uint16_t available_height) {
     }
     if (p == prescale_horizontal) sy = sx;
     if (p == prescale_vertical) sx = sy;
-    (void)prescale_manual;  // the scales stay as the user set them
+    // Manual prescaling (2) keeps the scales the user set.
 
     view.scaled_last_x = last_coordinate(sw, sx);
     if (view.view_last_x > view.scaled_last_x) view.view_last_x = view.scaled_last_x;
