@@ -1,6 +1,8 @@
 // The window front end (SDL2): the PC's frame in a window with the monitor's aspect,
 // keys from the host keyboard, the beep as a short tone.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -103,14 +105,23 @@ class WindowFrontEnd final : public FrontEnd {
     }
 
     void open_audio() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: beeps are silent
-        SDL_AudioSpec want{};
-        want.freq = audio_rate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (audio_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Sound libraries complain on stderr when a machine has no sound card; a beep
+        // that cannot sound is not worth a message, so they speak to /dev/null meanwhile.
+        int saved_stderr = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_stderr >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{};
+            want.freq = audio_rate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 1024;
+            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            if (audio_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // no sound: beeps are silent
+        }
+        if (saved_stderr >= 0 && null >= 0) dup2(saved_stderr, STDERR_FILENO);
+        if (null >= 0) close(null);
+        if (saved_stderr >= 0) close(saved_stderr);
     }
 
     void handle(const SDL_Event& event, std::deque<uint16_t>& keys) {
