@@ -11,6 +11,7 @@
 //   LUMORA_PERF_DIR=build/perf/fixtures build/bench/gif_bench
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "console/console.h"
@@ -142,9 +142,9 @@ void BM_Reader(benchmark::State& state, const Fixture* f, bool fit) {
         }
         rows = image_info.image_height;
     }
-    state.counters["ns/pixel"] = benchmark::Counter(
-        double(image_info.image_width) * rows * double(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/pixel"] =
+        benchmark::Counter(double(image_info.image_width) * rows * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 struct MemoryInput {
@@ -179,16 +179,17 @@ void BM_Giflib(benchmark::State& state, const Fixture* f) {
         pixels = double(gif->SWidth) * gif->SHeight;
         DGifCloseFile(gif, &error);
     }
-    state.counters["ns/pixel"] = benchmark::Counter(pixels * double(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/pixel"] = benchmark::Counter(
+        pixels * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Keeps each run's time per iteration so that the ratios can be printed afterwards.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

@@ -114,9 +114,7 @@ uint8_t next_byte_value() {
     return b;
 }
 
-void next_byte() {
-    next_byte_value();
-}
+void next_byte() { next_byte_value(); }
 
 void tell_input(uint32_t& position, uint16_t& status) {
     BufferedFile& f = input_file;
@@ -168,8 +166,7 @@ uint8_t read_byte() {
     BufferedFile& f = input_file;
     if (*f.at_eof || *f.io_error) return 0;
     next_byte();
-    if ((*f.at_eof || *f.io_error) && report_errors)
-        text_mode_message("Error: Unexpected End of file\r\n");
+    if ((*f.at_eof || *f.io_error) && report_errors) text_mode_message("Error: Unexpected End of file\r\n");
     return *f.last_byte;
 }
 

@@ -29,9 +29,7 @@ struct SavedRowSegment {
 };
 constexpr uint16_t segment_header_size = sizeof(SavedRowSegment);
 
-uint8_t* segment_pixels(SavedRowSegment* s) {
-    return reinterpret_cast<uint8_t*>(s) + segment_header_size;
-}
+uint8_t* segment_pixels(SavedRowSegment* s) { return reinterpret_cast<uint8_t*>(s) + segment_header_size; }
 
 SavedRowSegment* saved_head = nullptr;
 SavedRowSegment* saved_tail = nullptr;

@@ -60,16 +60,15 @@ void map_colours_in_force() {
     const ImageInfo& info = image_info;
     if (preload_pass || (current_graphics_mode == 0 && !print_in_progress)) return;
     const size_t bytes = size_t(info.colour_count) * sizeof(PaletteEntry);
-    if (mapped_count == info.colour_count && std::memcmp(mapped_palette.data(), info.palette.data(), bytes) == 0)
+    if (mapped_count == info.colour_count &&
+        std::memcmp(mapped_palette.data(), info.palette.data(), bytes) == 0)
         return;
     build_colour_mapping();
     mapped_palette = info.palette;
     mapped_count = info.colour_count;
 }
 
-bool input_ended() {
-    return at_eof || io_error;
-}
+bool input_ended() { return at_eof || io_error; }
 
 bool read_signature() {
     char signature[6];
@@ -375,9 +374,7 @@ void gif_decode(uint8_t no_pause, uint16_t& failed) {
     gif_drop_saved();
 }
 
-void gif_row_done() {
-    put_image_row();
-}
+void gif_row_done() { put_image_row(); }
 
 void gif_unexpected_end() {
     if (report_errors) show_message_on_screen(1, "Unexpected End of GIF File");

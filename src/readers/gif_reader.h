@@ -21,18 +21,18 @@ void gif_unexpected_end();
 constexpr uint16_t gif_max_width = 7211;
 constexpr uint16_t gif_max_comments = 10;
 
-extern uint8_t save_under_on;     // row output must call gif_save_row_segment
-extern uint8_t fills_screen;      // first image covers the whole logical screen
-extern uint8_t multi_block_file;  // extensions or more than one image
-extern uint16_t gif_image_number; // 1-based number of the image being drawn
-extern uint8_t gif_failed;        // image data ended too early
+extern uint8_t save_under_on;      // row output must call gif_save_row_segment
+extern uint8_t fills_screen;       // first image covers the whole logical screen
+extern uint8_t multi_block_file;   // extensions or more than one image
+extern uint16_t gif_image_number;  // 1-based number of the image being drawn
+extern uint8_t gif_failed;         // image data ended too early
 
 // Reader state kept for the whole file.
 extern Palette gif_global_palette;
-extern uint8_t global_bits;        // bits per pixel of the global table
-extern uint8_t image_bits;         // bits per pixel of the table in force
-extern uint8_t colour_resolution;  // for the information screen only
-extern uint32_t first_block_pos;   // first byte after the global colour table
+extern uint8_t global_bits;                           // bits per pixel of the global table
+extern uint8_t image_bits;                            // bits per pixel of the table in force
+extern uint8_t colour_resolution;                     // for the information screen only
+extern uint32_t first_block_pos;                      // first byte after the global colour table
 extern uint32_t comment_positions[gif_max_comments];  // label bytes of comments/applications
 extern uint16_t comment_count;
 

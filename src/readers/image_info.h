@@ -15,9 +15,9 @@ struct PaletteEntry {
 using Palette = std::array<PaletteEntry, 256>;
 
 struct ImageInfo {
-    uint16_t screen_width = 0;   // logical screen (GIF) or whole picture (other formats)
+    uint16_t screen_width = 0;  // logical screen (GIF) or whole picture (other formats)
     uint16_t screen_height = 0;
-    uint16_t image_left = 0;     // rectangle of the current image or GIF plain-text grid
+    uint16_t image_left = 0;  // rectangle of the current image or GIF plain-text grid
     uint16_t image_top = 0;
     uint16_t image_width = 0;
     uint16_t image_height = 0;
@@ -26,9 +26,9 @@ struct ImageInfo {
     Palette palette{};
     uint8_t background_index = 0;
     uint8_t interlaced = 0;
-    uint8_t transparency_on = 0;     // pixels of transparent_index are left undrawn
+    uint8_t transparency_on = 0;  // pixels of transparent_index are left undrawn
     uint8_t transparent_index = 0;
-    uint16_t big_endian = 0;         // byte order of read_word/read_long: 1 = Motorola "MM"
+    uint16_t big_endian = 0;  // byte order of read_word/read_long: 1 = Motorola "MM"
 };
 
 // The one image description of the program.

@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "viewer/row_interface.h"
-
 #include "readers/buffered_file.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
@@ -177,7 +175,8 @@ void slide_window(uint8_t*& out, uint8_t*& previous, uint8_t*& row_start, uint16
     for (uint16_t k = 0; k < next; ++k) {
         const uintptr_t source = reinterpret_cast<uintptr_t>(table[k].source);
         if (source < window_begin || source >= window_end) continue;  // a root pixel, or none
-        table[k].source = source >= reinterpret_cast<uintptr_t>(keep_from) ? table[k].source - shift : nullptr;
+        table[k].source =
+            source >= reinterpret_cast<uintptr_t>(keep_from) ? table[k].source - shift : nullptr;
     }
     out -= shift;
     previous -= shift;
@@ -245,9 +244,9 @@ void lzw_decode_image() {
     uint16_t next = next_code;
     uint16_t limit = code_limit;
     uint16_t old = no_code;
-    uint8_t* out = window;             // next pixel goes here
-    uint8_t* row_start = window;       // first pixel of the unfinished row
-    uint8_t* previous = window;        // where the previous string was written
+    uint8_t* out = window;        // next pixel goes here
+    uint8_t* row_start = window;  // first pixel of the unfinished row
+    uint8_t* previous = window;   // where the previous string was written
     uint16_t previous_length = 0;
     uint8_t* const slide_mark = window + window_size - window_slack;
 
@@ -272,7 +271,8 @@ void lzw_decode_image() {
             continue;
         }
 
-        if (out > slide_mark) [[unlikely]] slide_window(out, previous, row_start, next);
+        if (out > slide_mark) [[unlikely]]
+            slide_window(out, previous, row_start, next);
         uint16_t length;
         if (old == no_code) [[unlikely]] {
             // First code of a table: a single pixel; nothing is added to the table.

@@ -24,3 +24,7 @@ extern uint32_t text_start_pos;  // where the first line starts
 extern uint32_t text_file_size;
 // Entry k: file position of line 128 * k.
 extern uint32_t line_index[text_index_entries];
+// Entries of line_index the header call filled (lines the file has).
+extern uint16_t text_index_count;
+// The last read_text_line met a line end (the file may have ended right after it).
+extern uint8_t text_line_ended;

@@ -105,9 +105,9 @@ TEST_F(BufferedFileTest, SeeksInsideTheBufferBehindItAndToTheEnd) {
     // Read into the second buffer first, so that targets lie before, in and after it.
     for (uint32_t i = 0; i < input_buffer_size + 10; ++i) read_byte();
     const Case cases[] = {
-        {input_buffer_size + 5, 0},       // a few bytes back, still buffered
-        {100, 0},                         // before the buffered block: read again from DOS
-        {2 * input_buffer_size + 100, 0}, // ahead of the buffer
+        {input_buffer_size + 5, 0},        // a few bytes back, still buffered
+        {100, 0},                          // before the buffered block: read again from DOS
+        {2 * input_buffer_size + 100, 0},  // ahead of the buffer
         {uint32_t(bytes.size()) + 1, seek_beyond_end},
     };
     for (const Case& c : cases) {

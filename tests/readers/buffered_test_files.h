@@ -2,7 +2,6 @@
 // booted PC with a VGA in its start-up text mode to read them through.
 #pragma once
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,7 +18,7 @@
 #include "video/detect.h"
 
 class ReaderFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pc::MachineConfig config;
         config.adapter = pc::Adapter::vga;
@@ -49,7 +48,8 @@ protected:
     }
     // A copy of a host file under an 8.3 name.
     std::string copy_file(const std::filesystem::path& from, const std::string& name) {
-        std::filesystem::copy_file(from, directory_ / name, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(from, directory_ / name,
+                                   std::filesystem::copy_options::overwrite_existing);
         return dos_name(name);
     }
     std::string dos_name(const std::string& name) const { return dos_directory_ + "\\" + name; }

@@ -6,13 +6,13 @@
 #include "gif_screen.h"
 #include "gif_test_files.h"
 #include "pc/clock.h"
-#include "pc/keyboard.h"
 #include "pc/key_codes.h"
+#include "pc/keyboard.h"
 
 namespace {
 
 class GifReaderTest : public GifScreenTest {
-protected:
+  protected:
     // Writes the file, draws it at 100 % and returns `failed`.
     uint16_t draw(const GifWriter& gif, uint8_t no_pause = 1) {
         name_ = make_file("T.GIF", gif.bytes);
@@ -29,7 +29,11 @@ protected:
                 Colour want = colour_of(c.r, c.g, c.b);
                 Colour got = screen_colour(left + x, top + y);
                 if (got != want && ++n <= 3)
-                    report += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+                    report.append("(")
+                        .append(std::to_string(x))
+                        .append(",")
+                        .append(std::to_string(y))
+                        .append(") ");
             }
         return n;
     }
@@ -55,10 +59,10 @@ TEST_F(GifReaderTest, EveryMinimumCodeSizeAndOddSizesInBothRowOrders) {
         bool interlaced;
     };
     const Case cases[] = {
-        {37, 23, 2, false},  {37, 23, 4, true},   {64, 40, 8, false},  {64, 40, 16, true},
+        {37, 23, 2, false},   {37, 23, 4, true},   {64, 40, 8, false},     {64, 40, 16, true},
         {120, 90, 32, false}, {120, 90, 64, true}, {200, 150, 128, false}, {300, 199, 256, true},
-        {1, 50, 4, false},   {50, 1, 4, false},   {1, 1, 2, true},     {7, 2, 16, true},
-        {5, 3, 16, true},    {9, 4, 16, true},    {11, 10, 16, true},  {1, 17, 2, true},
+        {1, 50, 4, false},    {50, 1, 4, false},   {1, 1, 2, true},        {7, 2, 16, true},
+        {5, 3, 16, true},     {9, 4, 16, true},    {11, 10, 16, true},     {1, 17, 2, true},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -275,7 +279,9 @@ TEST_F(GifReaderTest, HeaderPrefixSignatureAndScreenWidth) {
         gif_read_header(0, failed);
         close_input();
         EXPECT_EQ(failed, c.failed) << c.what;
-        if (c.message) EXPECT_NE(screen_text().find(c.message), std::string::npos) << c.what << "\n" << screen_text();
+        if (c.message) {
+            EXPECT_NE(screen_text().find(c.message), std::string::npos) << c.what << "\n" << screen_text();
+        }
         if (!c.failed) {
             EXPECT_EQ(image_info.screen_width, c.width) << c.what;
             uint32_t after_table = uint32_t(c.prefix) + 13 + 6;
@@ -364,7 +370,10 @@ TEST_F(GifReaderTest, PlainTextKeepsAtMost511CharactersAndBlanksControlCodes) {
     std::string long_text(600, 'A');
     for (size_t i = 511; i < 600; ++i) long_text[i] = 'W';
     EXPECT_EQ(grid(long_text), grid(std::string(511, 'A')));
-    EXPECT_EQ(grid("A\x07" "B\xFA" "C"), grid("A B C"));
+    EXPECT_EQ(grid("A\x07"
+                   "B\xFA"
+                   "C"),
+              grid("A B C"));
     EXPECT_NE(grid("A B C"), grid("A-B-C"));
     Rgb c = test_palette(4)[3];
     EXPECT_EQ(screen_colour(1, 15), colour_of(c.r, c.g, c.b));
@@ -471,7 +480,9 @@ TEST_F(GifReaderTest, DamagedFilesEndWithTheirMessage) {
         SetUp();
         std::string dos = copy_file(broken / c.file, "B.GIF");
         EXPECT_EQ(draw_file(dos), c.failed) << c.file;
-        if (c.message) EXPECT_NE(screen_text().find(c.message), std::string::npos) << c.file << "\n" << screen_text();
+        if (c.message) {
+            EXPECT_NE(screen_text().find(c.message), std::string::npos) << c.file << "\n" << screen_text();
+        }
     }
     // Every damaged GIF ends, whatever it holds.
     for (const auto& entry : std::filesystem::directory_iterator(broken)) {

@@ -100,7 +100,7 @@ inline bool compose_with_giflib(const std::string& path, Picture& picture) {
 }
 
 class GifScreenTest : public ReaderFilesTest {
-protected:
+  protected:
     static constexpr int screen_width = 320;
     static constexpr int screen_height = 200;
 
@@ -173,8 +173,15 @@ protected:
                         Colour got = screen_colour(x - left, y - top);
                         if (got == want) continue;
                         if (++differences <= 5)
-                            report += "(" + std::to_string(x) + "," + std::to_string(y) + ") " +
-                                      std::to_string(got) + " want " + std::to_string(want) + "\n";
+                            report.append("(")
+                                .append(std::to_string(x))
+                                .append(",")
+                                .append(std::to_string(y))
+                                .append(") ")
+                                .append(std::to_string(got))
+                                .append(" want ")
+                                .append(std::to_string(want))
+                                .append("\n");
                     }
             }
         return differences;

@@ -13,7 +13,8 @@ struct Rgb {
 // A colour table of n entries, all different.
 inline std::vector<Rgb> test_palette(int n) {
     std::vector<Rgb> p(size_t(n), Rgb{0, 0, 0});
-    for (int i = 0; i < n; ++i) p[size_t(i)] = Rgb{uint8_t(i * 37 + 11), uint8_t(255 - i), uint8_t(i * 101 + 3)};
+    for (int i = 0; i < n; ++i)
+        p[size_t(i)] = Rgb{uint8_t(i * 37 + 11), uint8_t(255 - i), uint8_t(i * 101 + 3)};
     return p;
 }
 
@@ -51,7 +52,8 @@ inline std::vector<uint8_t> pack_codes(int min_code_size, const std::vector<int>
 
 // Plain LZW: a clear code first; when the table is full, either a clear code or (with
 // clear_when_full false) no more entries; the end code last.
-inline std::vector<int> lzw_codes(int min_code_size, const std::vector<uint8_t>& pixels, bool clear_when_full = true) {
+inline std::vector<int> lzw_codes(int min_code_size, const std::vector<uint8_t>& pixels,
+                                  bool clear_when_full = true) {
     const int clear = 1 << min_code_size, end = clear + 1;
     std::map<std::pair<int, int>, int> table;
     int next = clear + 2;
@@ -87,7 +89,8 @@ inline std::vector<uint8_t> interlaced_order(const std::vector<uint8_t>& pixels,
     const int first[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
         for (int y = first[pass]; y < height; y += step[pass])
-            out.insert(out.end(), pixels.begin() + ptrdiff_t(y) * width, pixels.begin() + ptrdiff_t(y + 1) * width);
+            out.insert(out.end(), pixels.begin() + ptrdiff_t(y) * width,
+                       pixels.begin() + ptrdiff_t(y + 1) * width);
     return out;
 }
 
@@ -143,7 +146,8 @@ struct GifWriter {
         byte(transparent >= 0 ? transparent : 0);
         byte(0);
     }
-    void descriptor(int left, int top, int width, int height, const std::vector<Rgb>& local, bool interlaced) {
+    void descriptor(int left, int top, int width, int height, const std::vector<Rgb>& local,
+                    bool interlaced) {
         byte(0x2C);
         word(left);
         word(top);
@@ -168,8 +172,8 @@ struct GifWriter {
         sub_blocks(pack_codes(min_code_size, lzw_codes(min_code_size, order, clear_when_full)));
     }
     // An image whose data are the given codes.
-    void image_codes(int left, int top, int width, int height, int min_code_size, const std::vector<int>& codes,
-                     bool terminator = true) {
+    void image_codes(int left, int top, int width, int height, int min_code_size,
+                     const std::vector<int>& codes, bool terminator = true) {
         descriptor(left, top, width, height, {}, false);
         byte(min_code_size);
         sub_blocks(pack_codes(min_code_size, codes), terminator);
