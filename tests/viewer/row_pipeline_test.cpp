@@ -286,3 +286,18 @@ TEST_F(RowPipelineTest, ExtremeGeometryStaysInsideTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RowPipelineTest, PrintedRowsFillTheLogicalScreenWithTheBackground) {
+    describe_image(3, 1, 256, 2, 0, 8, 1);
+    image_info.background_index = 9;
+    print_in_progress = 1;
+    const uint8_t row[] = {4, 5, 6};
+    std::memcpy(row_buffer, row, sizeof row);
+    place_row(1);
+    print_in_progress = 0;
+    EXPECT_EQ(Row(row_buffer, row_buffer + 8), (Row{9, 9, 4, 5, 6, 9, 9, 9}));
+}
+
+}  // namespace
