@@ -1,4 +1,5 @@
 // The third-party GIF files drawn by the reader and compared pixel by pixel with giflib.
+#include <cstdio>
 #include <filesystem>
 
 #include "gif_screen.h"
@@ -24,6 +25,37 @@ TEST_F(GifCorpusTest, EveryFileGiflibReadsLooksTheSame) {
         ++compared;
     }
     EXPECT_GE(compared, 30);
+}
+
+// The first image as ImageMagick reads it (P6, 8 bits).
+bool picture_from_imagemagick(const std::filesystem::path& file, Picture& picture) {
+    std::string command = "convert '" + file.string() + "[0]' -alpha off -depth 8 +set comment ppm:- 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return false;
+    int width = 0, height = 0, maximum = 0;
+    bool ok = std::fscanf(pipe, "P6 %d %d %d", &width, &height, &maximum) == 3 && maximum == 255;
+    std::fgetc(pipe);
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    ok = ok && std::fread(rgb.data(), 1, rgb.size(), pipe) == rgb.size();
+    pclose(pipe);
+    if (!ok) return false;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(size_t(width) * size_t(height));
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = colour_of(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    return true;
+}
+
+// giflib refuses this one (a comment extension without data sub-blocks); ImageMagick and
+// netpbm agree on it.
+TEST_F(GifCorpusTest, CommentWithoutSubBlocksBeforeAnInterlacedImage) {
+    const std::filesystem::path file = corpus / "gif" / "hopper_zero_comment_subblocks.gif";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no shared corpus";
+    Picture expected;
+    ASSERT_TRUE(picture_from_imagemagick(file, expected));
+    std::string report;
+    EXPECT_EQ(count_differences(copy_file(file, "PIC.GIF"), expected, report), 0u) << report;
 }
 
 }  // namespace
