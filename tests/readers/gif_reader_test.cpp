@@ -410,6 +410,32 @@ TEST_F(GifReaderTest, CommentsAndApplicationIdentifiers) {
     EXPECT_EQ(screen_text().find("GIF89a Comment:"), std::string::npos);
 }
 
+TEST_F(GifReaderTest, LongCommentsStopForAKeyEvery22Lines) {
+    std::string lines;
+    for (int i = 0; i < 23; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    GifWriter gif;
+    gif.header(2, 1, test_palette(2));
+    gif.bytes.insert(gif.bytes.end(), {0x00, 0x55, 0x13});  // bytes between blocks are passed over
+    gif.comment(lines);
+    gif.image(0, 0, 2, 1, {0, 1});
+    gif.trailer();
+    ASSERT_EQ(draw(gif), 0);
+    EXPECT_EQ(comment_count, 1);
+    open_input(name_.c_str(), at_eof, io_error, last_byte);
+    int waits = 0;
+    pc::set_input_pump([&](bool will_block) {
+        if (will_block) {
+            ++waits;
+            pc::keyboard_push(pc::key_word("Enter"));
+        }
+    });
+    gif_show_comments();
+    pc::set_input_pump(nullptr);
+    close_input();
+    EXPECT_EQ(waits, 2);  // after line 22, and the closing press-Enter
+    EXPECT_NE(screen_text().find("line 22"), std::string::npos) << screen_text();
+}
+
 TEST_F(GifReaderTest, UserInputAndDelaysWaitAndEscEndsTheDecode) {
     std::vector<Rgb> colours = test_palette(4);
     auto file = [&](bool user_input, int delay) {
