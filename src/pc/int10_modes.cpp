@@ -220,7 +220,7 @@ void program_ega_vga(const ModeInfo& m) {
     write_crtc(0x0B, 0x00);
     for (uint8_t i = 0x0C; i <= 0x0F; ++i) write_crtc(i, 0);
     write_crtc(0x13, uint8_t(text ? m.columns / 2 : (n == 0x13 ? 0x28 : m.bytes_per_row / 2)));
-    write_crtc(0x14, n == 0x13 ? 0x40 : (m.mono ? 0x0D : 0x1F));
+    write_crtc(0x14, n == 0x13 ? 0x40 : (m.mono ? uint8_t(m.char_height - 1) : 0x1F));  // underline row
     write_crtc(0x17, n <= 7 || n == 0x13 ? 0xA3 : 0xE3);
 
     const uint8_t* pal = pal_text;

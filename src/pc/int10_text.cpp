@@ -97,9 +97,11 @@ void set_cursor_hardware(uint8_t page) {
 void set_cursor_shape(uint8_t start, uint8_t end) {
     set_bda16(0x60, uint16_t(start << 8 | end));
     const ModeInfo& m = current_mode();
-    // EGA/VGA cursor emulation: CGA-style 8-line values are stretched to the font.
-    if (ega_bios() && m.layout == Layout::text && !(bda8(0x87) & 0x01)) {
-        uint8_t height = uint8_t(bda16(0x85) - 1);
+    // EGA/VGA cursor emulation: CGA-style 8-line values are stretched to the font. The
+    // AT&T's BIOS does the same for its 16-line cell.
+    bool emulate = ega_bios() ? !(bda8(0x87) & 0x01) : card().adapter == Adapter::att;
+    if (emulate && m.layout == Layout::text && m.char_height > 8) {
+        uint8_t height = uint8_t((ega_bios() ? bda16(0x85) : m.char_height) - 1);
         if ((start & 0x60) == 0x20) {
             start = 0x1E, end = 0x00;  // hidden
         } else if (end < start) {

@@ -137,7 +137,8 @@ TEST(VideoText, CursorShapeIsStretchedToTheFont) {
     struct Case {
         pc::Adapter adapter;
         uint8_t start, end;
-    } cases[] = {{pc::Adapter::vga, 0x0D, 0x0E}, {pc::Adapter::mcga, 0x0D, 0x0E}, {pc::Adapter::cga, 0x06, 0x07}};
+    } cases[] = {{pc::Adapter::vga, 0x0D, 0x0E}, {pc::Adapter::mcga, 0x0D, 0x0E}, {pc::Adapter::att, 0x0D, 0x0E},
+                 {pc::Adapter::ega, 0x0B, 0x0C}, {pc::Adapter::cga, 0x06, 0x07}};
     for (const Case& c : cases) {
         SCOPED_TRACE(adapter_name(c.adapter));
         boot_with(c.adapter);
