@@ -3,8 +3,8 @@
 //
 // Modes per adapter (text cell in brackets):
 //   cga       00h-06h (8x8)
-//   att       00h-06h (8x16, the 6300's 400-line text), 40h 640x400x2, 42h 640x400x16
-//             with the display enhancement board
+//   att       00h-06h (8x16, the 6300's 400-line text), 40h 640x400x2, and 42h 640x400x16
+//             of the display enhancement board (its 640x200 mode 41h is not modelled)
 //   mcga      00h-06h (8x16), 11h 640x480x2, 13h
 //   herc      07h (9x14); the 720x348 graphics page is set up by the program itself
 //   ega       00h-06h (8x14, enhanced colour display), 0Dh, 0Eh, 10h
@@ -135,8 +135,7 @@ void program_cga_like(const ModeInfo& m) {
         write_crtc(0x0B, 0x0E);
     }
     uint8_t mode_control = n < 8 ? cga_mode_control[n] : 0x1E;
-    uint8_t colour = (n == 6 || n == 0x40) ? 0x3F : 0x30;
-    if (n == 0x42) colour = 0x30;
+    uint8_t colour = (n == 6 || n == 0x40) ? 0x3F : 0x30;  // 640-dot modes: white foreground
     video_port_out(0x3D8, mode_control);
     video_port_out(0x3D9, colour);
     c.att_mode2 = 0;
