@@ -1,7 +1,10 @@
 #include "run/run_program.h"
 
+#include "console/browser.h"
 #include "console/console.h"
 #include "console/directory_scan.h"
+#include "run/file_list.h"
+#include "run/slideshow.h"
 #include "run/unbuilt_hooks.h"
 #include "settings/options.h"
 #include "settings/settings.h"
@@ -57,7 +60,7 @@ uint16_t run_program(const char* command_line) {
         if (slideshow_requested == 1) {
             run_slideshow(file_specification, status);
         } else {
-            char key_text[10] = "";
+            const char* key_text = "";
             uint16_t key_result = 0;
             show_file_list(key_text, key_result, status, file_specification, 0);
         }

@@ -18,12 +18,3 @@ uint16_t extended_mode_active() { return 0; }
 void close_extended_mode() {}
 
 uint16_t printer_count() { return 14; }
-
-void run_browser() { begin_text_screen(); }
-
-void run_slideshow(const char*, uint16_t& status) { status = 13; }
-
-void show_file_list(char*, uint16_t& key_result, uint16_t& status, const char*, uint16_t) {
-    key_result = 2;
-    status = 3;
-}

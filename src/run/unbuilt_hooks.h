@@ -16,9 +16,3 @@ void close_extended_mode();
 
 // Printer table: its size is fixed at 14 definitions.
 uint16_t printer_count();
-
-// Modes of work.
-void run_browser();                                      // shows the title screen and returns
-void run_slideshow(const char* name, uint16_t& status);  // status 13: no script can be run
-void show_file_list(char* key_text, uint16_t& key_result, uint16_t& status, const char* list_text,
-                    uint16_t start_at_last);  // status 3: no file can be shown

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../console/browser_keys.h"
 #include "../console/machine_fixture.h"
 #include "pc/clock.h"
 #include "run/process_entry.h"
@@ -51,15 +52,16 @@ TEST_F(RunProgramTest, QuitEndsWithCodeZeroBeforeAnythingIsShown) {
 }
 
 TEST_F(RunProgramTest, NoFileNamesGoToTheBrowserWithoutATitleScreenFirst) {
+    type_when_asked("q");  // leaves the browser
     EXPECT_EQ(run_program(""), 0);
-    // Until the browser exists, its stand-in shows the title screen and returns; the run
-    // then puts the start-up text mode back.
+    stop_typing();
+    // The browser draws its screen under the title lines; no title screen comes before it.
     EXPECT_EQ(title_screen_shown, 1);
     EXPECT_STREQ(file_specification, "");
 }
 
 TEST_F(RunProgramTest, ANamedFileGetsTheTitleScreenAndTheListsStatus) {
-    EXPECT_EQ(run_program(" -b90 a.gif"), 3);  // no file can be shown yet
+    EXPECT_EQ(run_program(" -b90 a.gif"), 3);  // no such file
     EXPECT_STREQ(file_specification, "a.gif");
     EXPECT_EQ(title_screen_shown, 1);
     EXPECT_EQ(settings.brightness_percent, 90);
@@ -71,7 +73,7 @@ TEST_F(RunProgramTest, NoTitleSkipsTheTitleScreen) {
 }
 
 TEST_F(RunProgramTest, ASlideshowRunsTheScript) {
-    EXPECT_EQ(run_program(" -rs show.txt"), 13);  // no script can be run yet
+    EXPECT_EQ(run_program(" -rs show.txt"), 13);  // no such script
     EXPECT_EQ(title_screen_shown, 1);
     EXPECT_STREQ(file_specification, "show.txt");
 }

@@ -1,0 +1,45 @@
+// Keys typed only when the program waits for one, as a person types after looking at the
+// screen: the browser discards keys typed ahead, so a filled buffer would lose them. When
+// the keys are used up and the program waits again, KeysUsedUp is thrown.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string_view>
+
+#include "pc/key_codes.h"
+#include "pc/keyboard.h"
+
+struct KeysUsedUp {};
+
+inline std::deque<uint16_t>& keys_to_type() {
+    static std::deque<uint16_t> keys;
+    return keys;
+}
+
+// Names in braces ({Enter}, {PgDn}, {Ctrl-End}) stand for those keys.
+inline void type_when_asked(std::string_view text) {
+    keys_to_type().clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        std::string_view name = text.substr(i, 1);
+        if (text[i] == '{') {
+            size_t close = text.find('}', i);
+            name = text.substr(i + 1, close - i - 1);
+            i = close;
+        }
+        uint16_t word = pc::key_word(name);
+        EXPECT_NE(word, 0) << name;
+        keys_to_type().push_back(word);
+    }
+    pc::set_input_pump([](bool will_block) {
+        if (!will_block) return;
+        if (keys_to_type().empty()) throw KeysUsedUp{};
+        pc::keyboard_push(keys_to_type().front());
+        keys_to_type().pop_front();
+    });
+}
+
+inline void stop_typing() {
+    keys_to_type().clear();
+    pc::set_input_pump(nullptr);
+}
