@@ -7,3 +7,5 @@
 uint16_t programmed_action(uint8_t key);
 // The key a kind-4 key stands for; any other key unchanged.
 uint8_t translate_programmed_key(uint8_t key);
+// The text of the key's entry, empty when the key is not programmed.
+const char* programmed_text(uint8_t key);
