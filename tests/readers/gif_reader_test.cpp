@@ -484,6 +484,38 @@ TEST_F(GifReaderTest, UserInputAndDelaysWaitAndEscEndsTheDecode) {
     EXPECT_NE(screen_colour(0, 1), colour_of(third.r, third.g, third.b));
 }
 
+TEST_F(GifReaderTest, RandomlyDamagedFilesEnd) {
+    // A file with most kinds of block, then the same file with bytes changed, cut short or
+    // both. Every one must come back (the sanitizer build also checks every access).
+    GifWriter gif;
+    gif.header(40, 30, test_palette(16), 2);
+    gif.comment("note");
+    gif.graphic_control(3, false, 0, 5);
+    gif.image(0, 0, 40, 30, test_pixels(40, 30, 16), {}, true, 0, 16);
+    gif.plain_text(0, 0, 40, 16, 8, 8, 1, 0, "Hi there");
+    gif.graphic_control(2, false, 0);
+    gif.image(5, 5, 20, 10, test_pixels(20, 10, 4, 9), test_palette(4));
+    gif.trailer();
+    uint32_t s = 12345;
+    auto random = [&s](uint32_t n) {
+        s = s * 1103515245u + 12345u;
+        return (s >> 8) % n;
+    };
+    for (int round = 0; round < 200; ++round) {
+        SetUp();
+        GifWriter damaged = gif;
+        int changes = 1 + int(random(4));
+        for (int i = 0; i < changes; ++i) {
+            size_t at = 13 + random(uint32_t(damaged.bytes.size() - 13));
+            damaged.bytes[at] = uint8_t(random(4) == 0 ? 0xFF : random(256));
+        }
+        if (random(3) == 0) damaged.bytes.resize(13 + random(uint32_t(damaged.bytes.size() - 13)));
+        report_errors = 0;
+        draw(damaged);
+        EXPECT_EQ(save_under_on, 0) << round;
+    }
+}
+
 TEST_F(GifReaderTest, DamagedFilesEndWithTheirMessage) {
     const std::filesystem::path broken = std::filesystem::path(LUMORA_SHARED_DIR) / "corpus" / "broken";
     if (!std::filesystem::exists(broken)) GTEST_SKIP() << "no shared corpus";
