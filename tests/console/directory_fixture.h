@@ -1,0 +1,55 @@
+// A booted PC with a VGA in text mode whose program directory (drive L:) is a fresh host
+// directory, for scans of real directories. Files get fixed dates, so results repeat.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/console.h"
+#include "pc/machine.h"
+#include "settings/settings.h"
+#include "video/detect.h"
+
+class DirectoryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lumora-dir-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        pc::MachineConfig config;
+        config.program_path = "L:\\LUMORA.EXE";
+        config.host_program_directory = directory;
+        pc::boot(config);
+        reset_settings();
+        video_startup();
+        report_errors = 1;
+        current_file_name[0] = 0;
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+
+    // A file of `size` bytes dated year-month-day at `hour` o'clock (local time, as DOS
+    // shows it).
+    void make_file(const std::string& name, size_t size, int year = 2020, int month = 1, int day = 1,
+                   int hour = 12) {
+        std::string path = directory + "/" + name;
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << std::string(size, 'x');
+        }
+        std::tm when{};
+        when.tm_year = year - 1900;
+        when.tm_mon = month - 1;
+        when.tm_mday = day;
+        when.tm_hour = hour;
+        when.tm_isdst = -1;
+        utimbuf times{std::mktime(&when), std::mktime(&when)};
+        utime(path.c_str(), &times);
+    }
+
+    std::string directory;
+};
