@@ -172,6 +172,7 @@ void pcx_read_header(uint8_t show_info, uint16_t& failed) {
     info.background_index = 0;
     info.big_endian = 0;
     info.transparency_on = 0;
+    carried_run = 0;
 
     if (read_byte() != pcx_manufacturer) {
         show_error(error_code::not_pcx);
