@@ -1,0 +1,82 @@
+// Modified Huffman and Group 3 one-dimensional rows: white and black runs in turn, each
+// made of make-up codes and one terminating code. row_buffer is not cleared between rows:
+// a row that ends short keeps, beyond its last run, what the row before left there.
+#include "readers/ccitt_1d.h"
+
+#include <cstring>
+
+#include "readers/ccitt_bits.h"
+#include "viewer/row_interface.h"
+
+namespace {
+
+// What ended a row: its end code; a fault after all its pixels were decoded (the row is
+// shown, the strip ends); a fault before (the strip ends here).
+enum class RowEnd : uint8_t { complete, last_row, strip_over };
+
+RowEnd fault(uint32_t x, uint16_t width) {
+    return x >= width ? RowEnd::last_row : RowEnd::strip_over;
+}
+
+// Runs beyond the width (Group 3 rows end at their EOL, not at the width) are written
+// while they stay below ccitt_row_limit; the pipeline shows the first `width` pixels.
+RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width) {
+    const CcittTree* trees[2] = {&ccitt_tree(0), &ccitt_tree(1)};
+    uint32_t x = 0;
+    uint32_t run = 0;
+    int black = 0;
+    for (;;) {
+        const uint16_t value = bits.decode(*trees[black]);
+        if (value < 64) {
+            run += value;
+            if (x + run >= ccitt_row_limit) return fault(x, width);
+            std::memset(row_buffer + x, black ? ccitt_black : ccitt_white, run);
+            x += run;
+            run = 0;
+            black ^= 1;
+            if (x >= width && mode == CcittMode::modified_huffman) return RowEnd::complete;
+        } else if (value <= ccitt_longest_run) {
+            run += value;
+            if (x + run >= ccitt_row_limit) return fault(x, width);
+        } else if (value == ccitt_value::eol) {
+            return RowEnd::complete;
+        } else if (value == ccitt_value::fill) {
+            // Zeros up to the one that closes the EOL; data that end inside them end the
+            // strip, keeping a row whose pixels are all there.
+            return bits.skip_to_one() ? RowEnd::complete : fault(x, width);
+        } else {
+            // A bit string that starts no code word (or the end of the data): nothing
+            // after it in this strip can be trusted.
+            return fault(x, width);
+        }
+    }
+}
+
+// Group 3 data begin with an EOL: bits are read until the last twelve are 000000000001.
+void skip_first_eol(CcittBits& bits) {
+    uint32_t last12 = 0;
+    while (bits.want(1)) {
+        last12 = (last12 << 1 | uint32_t(bits.acc >> 63)) & 0xFFF;
+        bits.drop(1);
+        if (last12 == 1) return;
+    }
+}
+
+}  // namespace
+
+void ccitt_1d_strip(CcittMode mode, uint16_t fill_order, uint32_t rows_per_strip, uint16_t width,
+                    uint16_t height) {
+    CcittBits bits;
+    bits.start(fill_order);
+    if (mode == CcittMode::group3) skip_first_eol(bits);
+    uint32_t rows_done = 0;
+    for (;;) {
+        if (mode == CcittMode::modified_huffman) bits.align();
+        RowEnd end = decode_row(bits, mode, width);
+        if (end == RowEnd::strip_over) return;
+        put_image_row();
+        ++rows_done;
+        if (end == RowEnd::last_row) return;
+        if (row_y >= height || rows_done >= rows_per_strip || stop_requested || image_done) return;
+    }
+}

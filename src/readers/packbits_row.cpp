@@ -1,0 +1,38 @@
+#include "readers/packbits_row.h"
+
+#include <cstring>
+
+#include "readers/buffered_file.h"
+#include "readers/ccitt_bits.h"
+#include "viewer/row_interface.h"
+
+namespace {
+
+uint8_t packed_row[row_buffer_size];
+
+}  // namespace
+
+void packbits_bytes(uint8_t* dst, uint16_t wanted, const uint8_t* order) {
+    uint16_t done = 0;
+    while (done < wanted) {
+        const uint8_t n = order[next_byte_value()];
+        if (at_eof || io_error) break;
+        if (n < 128) {
+            for (uint16_t k = 0; k <= n && done < wanted; ++k) dst[done++] = order[next_byte_value()];
+        } else if (n > 128) {
+            const uint8_t value = order[next_byte_value()];
+            uint16_t repeat = uint16_t(257 - n);
+            if (repeat > wanted - done) repeat = uint16_t(wanted - done);
+            std::memset(dst + done, value, repeat);
+            done = uint16_t(done + repeat);
+        }
+    }
+    // Data that end early leave the rest of the row as 0.
+    if (done < wanted) std::memset(dst + done, 0, wanted - done);
+}
+
+void packbits_row(uint16_t width) {
+    const uint16_t bytes = uint16_t((width + 7) / 8);
+    packbits_bytes(packed_row, bytes, fill_order_table(1));
+    for (uint16_t x = 0; x < width; ++x) row_buffer[x] = (packed_row[x >> 3] >> (7 - (x & 7))) & 1;
+}
