@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string_view>
+#include <utility>
 
 #include "pc/key_codes.h"
 #include "pc/keyboard.h"
@@ -17,7 +18,7 @@ inline std::deque<uint16_t>& keys_to_type() {
     return keys;
 }
 
-// Names in braces ({Enter}, {PgDn}, {Ctrl-End}) stand for those keys.
+// Names in braces ({Enter}, {PgDn}, {Ctrl-End}, {Alt-P}) stand for those keys.
 inline void type_when_asked(std::string_view text) {
     keys_to_type().clear();
     for (size_t i = 0; i < text.size(); ++i) {
@@ -27,7 +28,16 @@ inline void type_when_asked(std::string_view text) {
             name = text.substr(i + 1, close - i - 1);
             i = close;
         }
-        uint16_t word = pc::key_word(name);
+        unsigned modifiers = 0;
+        for (auto [prefix, bit] : {std::pair{std::string_view("Ctrl-"), pc::key_modifier::ctrl},
+                                   std::pair{std::string_view("Alt-"), pc::key_modifier::alt},
+                                   std::pair{std::string_view("Shift-"), pc::key_modifier::shift}}) {
+            if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
+                modifiers |= bit;
+                name.remove_prefix(prefix.size());
+            }
+        }
+        uint16_t word = pc::key_word(name, modifiers);
         EXPECT_NE(word, 0) << name;
         keys_to_type().push_back(word);
     }
