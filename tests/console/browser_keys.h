@@ -41,9 +41,15 @@ inline void type_when_asked(std::string_view text) {
         EXPECT_NE(word, 0) << name;
         keys_to_type().push_back(word);
     }
-    pc::set_input_pump([](bool will_block) {
-        if (!will_block) return;
-        if (keys_to_type().empty()) throw KeysUsedUp{};
+    // A key comes when the program waits for one, or after it has looked a few times
+    // (a timed wait); a single look, as when type-ahead is discarded, finds none.
+    pc::set_input_pump([looks = 0](bool will_block) mutable {
+        if (!will_block && ++looks < 3) return;
+        looks = 0;
+        if (keys_to_type().empty()) {
+            if (will_block) throw KeysUsedUp{};
+            return;
+        }
         pc::keyboard_push(keys_to_type().front());
         keys_to_type().pop_front();
     });
