@@ -5,7 +5,9 @@
 // row_buffer as blocks. Every table string is a run of earlier output (the previous
 // string plus the first pixel of the one after it), so the table remembers where each
 // string was last written and a code is expanded by one block copy from the window.
-// Strings older than the window are expanded along the prefix chain instead.
+// Strings older than the window are expanded along the prefix chain instead. The table
+// keeps a code's place and length in one 32-bit word, so that it stays in the first-level
+// cache next to the window.
 //
 // The table keeps every chain well formed whatever the data say: a code's prefix is
 // always a smaller, defined code and its length is known, so no walk or copy can loop
@@ -39,30 +41,30 @@ uint16_t end_code;
 uint16_t next_code;
 uint16_t code_limit;
 
-// One code of the table, kept together so that a code costs one cache line.
-struct TableEntry {
-    // Where the string can be copied from: the window (where it was last written) or,
-    // for a single pixel, root_pixels. Null once the window has moved past it.
-    const uint8_t* source;
-    uint16_t length;  // pixels in the string
-    uint16_t prefix;  // the string without its last pixel
-    uint8_t suffix;   // its last pixel
-    uint8_t first;    // its first pixel
-};
-TableEntry table[lzw_table_size];
-
 constexpr uint32_t copy_block = 16;
-// One pixel per root code, padded for a block copy's overrun.
-uint8_t root_pixels[lzw_table_size + copy_block];
 
-// The output window: decoded pixels in image order. Sliding keeps the newest window_keep
-// pixels, which always covers the unfinished row. The slack takes the longest string
-// plus a block copy's overrun.
+// The window: first one pixel per root code, then decoded pixels in image order. Sliding
+// keeps the newest window_keep pixels, which always covers the unfinished row. The slack
+// takes the longest string plus a block copy's overrun.
+constexpr uint32_t root_area = lzw_table_size + copy_block;
 constexpr uint32_t window_size = 256 * 1024;
 constexpr uint32_t window_keep = 32 * 1024;
 constexpr uint32_t window_slack = lzw_table_size + 2 * copy_block;
-uint8_t window[window_size + window_slack];
+uint8_t window[root_area + window_size + window_slack];
 static_assert(window_keep > row_buffer_size + lzw_table_size);
+
+// Each code's string: where in the window it was last written (low 20 bits; `gone` once
+// the window has moved past it) and its length in pixels (high 12 bits, at most 4095).
+constexpr uint32_t place_bits = 20;
+constexpr uint32_t place_mask = (1u << place_bits) - 1;
+constexpr uint32_t gone = place_mask;
+static_assert(sizeof window < gone);
+uint32_t code_string[lzw_table_size];
+inline uint32_t string_word(uint32_t place, uint32_t length) { return place | length << place_bits; }
+
+// The chains, for strings that are gone from the window.
+uint16_t prefix[lzw_table_size];  // the string without its last pixel
+uint8_t suffix[lzw_table_size];   // its last pixel
 
 // How taking a byte ended.
 enum : uint8_t { data_ok = 0, data_terminator = 1, data_ended = 2 };
@@ -159,38 +161,37 @@ struct CodeReader {
 void set_root_codes() {
     for (uint16_t k = 0; k < clear_code; ++k) {
         const uint8_t pixel = uint8_t(k & root_mask);
-        root_pixels[k] = pixel;
-        table[k] = {root_pixels + k, 1, 0, pixel, pixel};
+        window[k] = pixel;
+        code_string[k] = string_word(k, 1);
+        prefix[k] = 0;
+        suffix[k] = pixel;
     }
 }
 
-// Moves the newest window_keep pixels to the start of the window. Strings that were
-// only in the dropped part are expanded along their chains from then on.
-void slide_window(uint8_t*& out, uint8_t*& previous, uint8_t*& row_start, uint16_t next) {
-    const uint8_t* keep_from = out - window_keep;
-    std::memmove(window, keep_from, window_keep);
-    const ptrdiff_t shift = keep_from - window;
-    const uintptr_t window_begin = reinterpret_cast<uintptr_t>(window);
-    const uintptr_t window_end = window_begin + sizeof window;
+// Moves the newest window_keep pixels to the start of the output part of the window.
+// Strings that were only in the dropped part are expanded along their chains from then on.
+void slide_window(uint32_t& out, uint32_t& previous, uint32_t& row_start, uint16_t next) {
+    const uint32_t keep_from = out - window_keep;
+    std::memmove(window + root_area, window + keep_from, window_keep);
+    const uint32_t shift = keep_from - root_area;
     for (uint16_t k = 0; k < next; ++k) {
-        const uintptr_t source = reinterpret_cast<uintptr_t>(table[k].source);
-        if (source < window_begin || source >= window_end) continue;  // a root pixel, or none
-        table[k].source =
-            source >= reinterpret_cast<uintptr_t>(keep_from) ? table[k].source - shift : nullptr;
+        const uint32_t place = code_string[k] & place_mask;
+        if (place < root_area || place == gone) continue;
+        code_string[k] = place >= keep_from ? code_string[k] - shift : (code_string[k] | gone);
     }
     out -= shift;
     previous -= shift;
     row_start -= shift;
 }
 
-// Writes the string of `code` to out[0 .. its length - 1] along its chain.
-inline void expand_string(uint8_t* out, uint16_t code) {
-    uint16_t i = table[code].length;
+// Writes the string of `code` to out[0 .. length - 1] along its chain.
+inline void expand_string(uint8_t* out, uint16_t code, uint32_t length) {
+    uint32_t i = length;
     while (--i > 0) {
-        out[i] = table[code].suffix;
-        code = table[code].prefix;
+        out[i] = suffix[code];
+        code = prefix[code];
     }
-    out[0] = table[code].suffix;
+    out[0] = suffix[code];
 }
 
 // Copies `length` pixels that lie at least `length` pixels back; may write up to
@@ -244,11 +245,11 @@ void lzw_decode_image() {
     uint16_t next = next_code;
     uint16_t limit = code_limit;
     uint16_t old = no_code;
-    uint8_t* out = window;        // next pixel goes here
-    uint8_t* row_start = window;  // first pixel of the unfinished row
-    uint8_t* previous = window;   // where the previous string was written
-    uint16_t previous_length = 0;
-    uint8_t* const slide_mark = window + window_size - window_slack;
+    uint32_t out = root_area;        // next pixel goes to window[out]
+    uint32_t row_start = root_area;  // first pixel of the unfinished row
+    uint32_t previous = root_area;   // where the previous string was written
+    uint32_t previous_length = 0;
+    constexpr uint32_t slide_mark = root_area + window_size - window_slack;
 
     for (;;) {
         uint16_t code = reader.read_code(width);
@@ -273,30 +274,36 @@ void lzw_decode_image() {
 
         if (out > slide_mark) [[unlikely]]
             slide_window(out, previous, row_start, next);
-        uint16_t length;
+        uint8_t* const dest = window + out;
+        uint32_t length;
+        uint8_t first;
         if (old == no_code) [[unlikely]] {
             // First code of a table: a single pixel; nothing is added to the table.
             code = code < clear_code ? code : uint16_t(code & (clear_code - 1));
-            *out = root_pixels[code];
+            *dest = first = window[code];
             length = 1;
         } else {
             const bool extra = code >= next;
             // The code being defined right now (or, in damaged data, one beyond it) is
             // the previous string plus its own first pixel.
             const uint16_t string_code = extra ? old : code;
-            const TableEntry& entry = table[string_code];
-            length = entry.length;
-            const uint8_t first = entry.first;
-            if (entry.source != nullptr) [[likely]] {
-                copy_string(out, entry.source, length);
+            const uint32_t string = code_string[string_code];
+            length = string >> place_bits;
+            const uint32_t place = string & place_mask;
+            if (place != gone) [[likely]] {
+                first = window[place];
+                copy_string(dest, window + place, length);
             } else {
-                expand_string(out, string_code);
+                expand_string(dest, string_code, length);
+                first = dest[0];
             }
-            if (extra) out[length++] = first;
+            if (extra) dest[length++] = first;
             if (next < lzw_table_size) {
                 // The new string is the previous one followed by this one's first pixel,
                 // so it lies in the output where the previous string begins.
-                table[next] = {previous, uint16_t(previous_length + 1), old, first, table[old].first};
+                code_string[next] = string_word(previous, previous_length + 1);
+                prefix[next] = old;
+                suffix[next] = first;
                 ++next;
                 if (next >= limit && width < max_code_width) {
                     ++width;
@@ -305,14 +312,14 @@ void lzw_decode_image() {
             }
             if (extra) code = uint16_t(next - 1);
         }
-        table[code].source = out;
+        code_string[code] = string_word(out, length);
         previous = out;
         previous_length = length;
         old = code;
         out += length;
 
-        while (uint32_t(out - row_start) >= row_length) {
-            std::memcpy(row_buffer, row_start, row_length);
+        while (out - row_start >= row_length) {
+            std::memcpy(row_buffer, window + row_start, row_length);
             row_start += row_length;
             row_x = uint16_t(row_length);
             reader.store();
