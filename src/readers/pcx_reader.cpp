@@ -33,16 +33,14 @@ enum class Layout : uint8_t { none, indexed, single_byte, rgb };
 Layout layout = Layout::none;
 
 // Decoder state; the carried run lives from one row to the next.
-uint16_t line_byte = 0;   // byte of the current plane line
+uint16_t line_byte = 0;  // byte of the current plane line
 uint16_t plane_index = 0;
 uint16_t plane_pixel = 0;  // first pixel the next byte of this plane line covers
 uint8_t plane_shift = 0;   // plane_index × pcx_bits: where this plane's bits go
 uint16_t carried_run = 0;
 uint8_t run_value = 0;
 
-bool input_ended() {
-    return at_eof || io_error;
-}
+bool input_ended() { return at_eof || io_error; }
 
 // Bits per plane of 1, 2, 4 or 8 merged into an index of at most 8 bits, or three
 // (or four, the fourth being ignored) 8-bit planes of red, green and blue.
@@ -222,7 +220,8 @@ void pcx_read_header(uint8_t show_info, uint16_t& failed) {
         info.palette[0] = {0, 0, 0};
         info.palette[1] = {255, 255, 255};
     }
-    if (pcx_version == palette_version && one_plane && (pcx_bits == 1 || pcx_bits == 2)) set_cga_colours(p0, p1);
+    if (pcx_version == palette_version && one_plane && (pcx_bits == 1 || pcx_bits == 2))
+        set_cga_colours(p0, p1);
     if (pcx_version == palette_version && one_plane && pcx_bits == 8) {
         if (!read_tail_palette()) {
             show_error(error_code::no_256_palette);
@@ -250,7 +249,8 @@ void pcx_read_header(uint8_t show_info, uint16_t& failed) {
     }
     // A layout with no pixels to show, an empty picture, or plane lines of no bytes (a row
     // would never end) cannot be drawn.
-    if (layout == Layout::none || info.image_width == 0 || info.image_height == 0 || pcx_bytes_per_line == 0) {
+    if (layout == Layout::none || info.image_width == 0 || info.image_height == 0 ||
+        pcx_bytes_per_line == 0) {
         show_error(error_code::not_pcx);
         failed = 1;
         return;

@@ -22,7 +22,7 @@ constexpr uint16_t pcx_preload_key = 1;
 
 // Reader state, from the header.
 extern uint8_t pcx_version;
-extern uint8_t pcx_bits;    // bits per pixel of one plane
+extern uint8_t pcx_bits;  // bits per pixel of one plane
 extern uint8_t pcx_planes;
 extern uint16_t pcx_bytes_per_line;  // of one plane line
 extern uint16_t pcx_palette_info;

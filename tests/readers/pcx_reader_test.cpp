@@ -9,7 +9,7 @@
 namespace {
 
 class PcxReaderTest : public PcxScreenTest {
-protected:
+  protected:
     // Writes the file and reads its header; the file stays open.
     uint16_t read_header(const std::vector<uint8_t>& bytes, uint8_t show_info = 0) {
         name_ = make_file("T.PCX", bytes);
@@ -45,7 +45,8 @@ std::vector<uint8_t> test_tail_palette() {
 std::vector<uint8_t> test_pixels(int width, int height, int colours) {
     std::vector<uint8_t> p(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) p[size_t(y * width + x)] = uint8_t((x / 3 + y * 5 + (x * y) % 7) % colours);
+        for (int x = 0; x < width; ++x)
+            p[size_t(y * width + x)] = uint8_t((x / 3 + y * 5 + (x * y) % 7) % colours);
     return p;
 }
 
@@ -127,7 +128,13 @@ TEST_F(PcxReaderTest, RunsAndRowsFromTheDecoder) {
         {"an empty run stores nothing", 8, 1, 2, 2, {0xC0, 0x99, 0x01, 0xC1, 0xC7}, {{0x01, 0xC7}}},
         {"a run crossing a row end", 8, 1, 4, 4, {0xC6, 0x07, 0x01, 0x02}, {{7, 7, 7, 7}, {7, 7, 1, 2}}},
         {"a run crossing two row ends", 8, 1, 2, 2, {0xC5, 0x09, 0x04}, {{9, 9}, {9, 9}, {9, 4}}},
-        {"4 planes: plane 0 is bit 0", 1, 4, 8, 1, {0xC1, 0xF0, 0xC1, 0xCC, 0xAA, 0x81}, {{15, 3, 5, 1, 6, 2, 4, 8}}},
+        {"4 planes: plane 0 is bit 0",
+         1,
+         4,
+         8,
+         1,
+         {0xC1, 0xF0, 0xC1, 0xCC, 0xAA, 0x81},
+         {{15, 3, 5, 1, 6, 2, 4, 8}}},
         {"a run across planes", 1, 2, 8, 1, {0xC2, 0xFF}, {{3, 3, 3, 3, 3, 3, 3, 3}}},
         {"4-bit nibbles", 4, 1, 4, 2, {0x12, 0xC1, 0xAB}, {{0x1, 0x2, 0xA, 0xB}}},
         {"2-bit pixels", 2, 1, 4, 1, {0xC1, 0xE4}, {{3, 2, 1, 0}}},
@@ -218,13 +225,14 @@ TEST_F(PcxReaderTest, CgaColoursFromTheBackgroundAndPaletteBytes) {
         name_ = make_file("T.PCX", pcx_file(l, pixels));
         Picture ours = shown(name_);
         ASSERT_EQ(ours.width, 8);
-        std::string where = "bits " + std::to_string(c.bits) + " p0 " + std::to_string(c.p0) + " p1 " +
-                            std::to_string(c.p1);
+        std::string where =
+            "bits " + std::to_string(c.bits) + " p0 " + std::to_string(c.p0) + " p1 " + std::to_string(c.p1);
         for (int i = 0; i < (c.bits == 2 ? 4 : 2); ++i) {
             const PaletteEntry& e = c.entries[i];
             const PaletteEntry& got = image_info.palette[size_t(i)];
             EXPECT_TRUE(got.red == e.red && got.green == e.green && got.blue == e.blue)
-                << where << " entry " << i << ": " << int(got.red) << "," << int(got.green) << "," << int(got.blue);
+                << where << " entry " << i << ": " << int(got.red) << "," << int(got.green) << ","
+                << int(got.blue);
         }
         for (int x = 0; x < 8; ++x) {
             const PaletteEntry& e = c.entries[pixels[size_t(x)]];
@@ -247,7 +255,13 @@ TEST_F(PcxReaderTest, ColourTablesOfOlderVersions) {
         {"1-bit, version 0", 0, 1, false, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}},
         {"4-bit, version 3", 3, 4, false, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}},
         {"8-bit, version 3", 3, 8, false, {0, 0, 0}, {1, 1, 1}, {255, 255, 255}},
-        {"8-bit, version 2 with a table", 2, 8, true, {11, 255, 3}, {48, 254, 104}, {tail[765], tail[766], tail[767]}},
+        {"8-bit, version 2 with a table",
+         2,
+         8,
+         true,
+         {11, 255, 3},
+         {48, 254, 104},
+         {tail[765], tail[766], tail[767]}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -257,7 +271,8 @@ TEST_F(PcxReaderTest, ColourTablesOfOlderVersions) {
         l.width = 4;
         l.height = 2;
         distinct_header_entries(l);
-        ASSERT_EQ(read_header(pcx_file(l, std::vector<uint8_t>(8, 1), c.tail ? tail : std::vector<uint8_t>{})), 0)
+        ASSERT_EQ(
+            read_header(pcx_file(l, std::vector<uint8_t>(8, 1), c.tail ? tail : std::vector<uint8_t>{})), 0)
             << c.what;
         const Palette& p = image_info.palette;
         auto same = [](const PaletteEntry& a, const PaletteEntry& b) {
@@ -296,7 +311,8 @@ TEST_F(PcxReaderTest, HeaderRefusals) {
         {"no 256-colour marker", layout([](PcxLayout&) {}), false, 1, "256 color palette not found"},
         {"width 7210", layout([](PcxLayout& l) { l.width = 7210; }), true, 0, nullptr},
         {"width 7211", layout([](PcxLayout& l) { l.width = 7211; }), true, 1, "Image too wide"},
-        {"true colour 2404 wide", layout([](PcxLayout& l) { l.planes = 3, l.width = 2404; }), false, 0, nullptr},
+        {"true colour 2404 wide", layout([](PcxLayout& l) { l.planes = 3, l.width = 2404; }), false, 0,
+         nullptr},
         {"true colour 2405 wide", layout([](PcxLayout& l) { l.planes = 3, l.width = 2405; }), false, 1,
          "Image too wide"},
         {"24 bits in one plane", layout([](PcxLayout& l) { l.bits = 24; }), false, 1, "Not valid PCX file"},
@@ -364,7 +380,8 @@ TEST_F(PcxReaderTest, DataEndingEarlyShowsTheRowsDecodedAndItsMessage) {
     }
     name_ = make_file("T.PCX", file);
     EXPECT_EQ(draw_pcx(name_), 1);
-    EXPECT_NE(screen_text().find("Unexpected end of file or error in file"), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("Unexpected end of file or error in file"), std::string::npos)
+        << screen_text();
 
     // The rows before the cut are drawn, the text screen is there only after the error.
     SetUp();

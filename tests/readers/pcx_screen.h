@@ -19,7 +19,7 @@ enum class PcxMatch {
 };
 
 class PcxScreenTest : public GifScreenTest {
-protected:
+  protected:
     void SetUp() override {
         GifScreenTest::SetUp();
         file_type = file_type_pcx;
@@ -77,11 +77,10 @@ protected:
         return picture;
     }
 
-
     // Pixels where the picture the reader drew (its image at image_left, image_top)
     // disagrees with the tool's decode; the first few go to `report`.
-    static size_t disagreements(const Picture& ours, const ToolPicture& tool, PcxMatch match, std::string& report,
-                                const std::map<uint32_t, int>* index_of = nullptr) {
+    static size_t disagreements(const Picture& ours, const ToolPicture& tool, PcxMatch match,
+                                std::string& report, const std::map<uint32_t, int>* index_of = nullptr) {
         const int left = image_info.image_left, top = image_info.image_top;
         if (ours.width - left != tool.width || ours.height - top != tool.height) {
             report = "size " + std::to_string(ours.width - left) + " x " + std::to_string(ours.height - top) +

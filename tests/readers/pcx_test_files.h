@@ -122,7 +122,8 @@ inline bool read_ppm_from(const std::string& command, ToolPicture& picture) {
     if (pipe == nullptr) return false;
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
-    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     if (pclose(pipe) != 0) return false;
     size_t at = 0;
     auto token = [&]() {

@@ -1,12 +1,13 @@
 // Text files measured by the header call, their lines read back, and long files drawn
 // through the row pipeline on the text screen from the line the view starts at.
+#include "readers/text_reader.h"
+
 #include <cstring>
 #include <fstream>
 #include <functional>
 
 #include "buffered_test_files.h"
 #include "readers/image_info.h"
-#include "readers/text_reader.h"
 #include "video/mode_selection.h"
 #include "video/video_mode.h"
 #include "viewer/file_type.h"
@@ -17,7 +18,7 @@
 namespace {
 
 class TextReaderTest : public ReaderFilesTest {
-protected:
+  protected:
     std::string make_text(const std::string& text) {
         return make_file("T.TXT", std::vector<uint8_t>(text.begin(), text.end()));
     }
@@ -38,7 +39,8 @@ protected:
 
     // Draws the text file on the text screen as the viewer does, with `first_line` of the
     // file on the screen's top row; `after_header` runs between the header and the decode.
-    uint16_t draw_text(const std::string& dos, uint16_t first_line, const std::function<void()>& after_header = {}) {
+    uint16_t draw_text(const std::string& dos, uint16_t first_line,
+                       const std::function<void()>& after_header = {}) {
         open(dos);
         uint16_t failed = 0;
         text_read_header(0, failed);
@@ -139,8 +141,7 @@ TEST_F(TextReaderTest, LinesWiderThanTheRowBufferAreRefused) {
         uint16_t failed;
     };
     const Case cases[] = {
-        {std::string(7210, 'x'), 0},
-        {std::string(7211, 'x'), 1},
+        {std::string(7210, 'x'), 0},           {std::string(7211, 'x'), 1},
         {std::string(7202, 'x') + "\txx", 0},   // the tab reaches 7208
         {std::string(7203, 'x') + "\txxx", 1},  // the tab reaches 7208
         {std::string(7208, 'x') + "\t", 1},     // a tab at a multiple of 8 moves 8 columns
