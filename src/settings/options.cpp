@@ -337,6 +337,9 @@ void option_r(const char* text) {
         case 'N':
             no_title = 1;
             break;
+        case 'L':
+            show_named_files = 1;  // a file list even when no name follows
+            break;
         case 'G':
             settings.stay_in_graphics = yes_no(text + 1);
             break;
