@@ -315,6 +315,8 @@ void view_image(uint16_t print_after, uint16_t& key_result, const char*& key_tex
     decode_error = 0;
     print_error = 0;
     const bool text = viewing_text_file();
+    // The user's mode (0: automatic) is kept before this picture's choice replaces it.
+    const uint16_t users_video_mode = settings.video_mode;
 
     if (text)
         settings.video_mode = text_mode_entry;
@@ -327,6 +329,7 @@ void view_image(uint16_t print_after, uint16_t& key_result, const char*& key_tex
     if (settings.info_detailed) describe_display_mode();
 
     save_view_settings();
+    saved_view_settings.video_mode = users_video_mode;
     if (text) {
         settings.prescale_mode = prescale_manual;
         settings.scale_x_percent = 100;
