@@ -49,9 +49,9 @@ void write_date(uint16_t date) {
     write_two_digits(year);
 }
 
-// The image size of directory position `position`, then the search put back on the match
-// it had reached, so that a walk of the directory can go on.
-void write_image_size(uint16_t position, uint16_t search_position) {
+// The image size of directory position `position`, then the search put back on match
+// `resume_at` (none: 0), so that a walk of the directory can go on from there.
+void write_image_size(uint16_t position, uint16_t resume_at) {
     select_match(position);
     uint16_t height = 0, width = 0, colours = 0;
     image_size_query(height, width, colours);
@@ -70,10 +70,10 @@ void write_image_size(uint16_t position, uint16_t search_position) {
         write_blanks(18, settings.directory_colour);
     }
     write_blanks(22, settings.directory_colour);
-    select_match(int32_t(search_position) + 1);
+    select_match(resume_at);
 }
 
-// The position of the directory search while a page is drawn (matches consumed).
+// The match the directory search stands on while a page is drawn past the sorted table.
 uint16_t search_position = 0;
 
 void write_mode_field() {

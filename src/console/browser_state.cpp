@@ -10,7 +10,9 @@ uint16_t page_size = 4 * browser_rows;
 uint16_t selection[selection_capacity + 1] = {};
 uint16_t next_tag_slot = 1;
 
-uint16_t current_entry_number() { return uint16_t((cursor_column - 1) * browser_rows + page_top + cursor_row - 1); }
+uint16_t current_entry_number() {
+    return uint16_t((cursor_column - 1) * browser_rows + page_top + cursor_row - 1);
+}
 
 bool is_tagged(uint16_t n) {
     for (uint16_t i = 1; i < next_tag_slot; ++i)

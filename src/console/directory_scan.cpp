@@ -27,8 +27,8 @@ constexpr uint16_t count_limit = 0xFFFF;   // total_count is a word; a larger di
 }  // namespace
 
 void find_match(uint16_t next) {
-    search_error = find_file(next, settings.browse_path, current_file_name, current_file_date, current_file_time,
-                             current_file_size);
+    search_error = find_file(next, settings.browse_path, current_file_name, current_file_date,
+                             current_file_time, current_file_size);
 }
 
 void select_match(int32_t n) {

@@ -33,8 +33,10 @@ void show_message_line(const char* text, uint16_t& key_result) {
         show_message_on_screen(uint8_t(message_position - 1), text);
     } else {
         // No picture yet: the text goes on the text screen.
-        write_text(text);
-        write_text("\r\n");
+        if (text[0] != 0) {
+            write_text(text);
+            write_text("\r\n");
+        }
     }
     uint8_t k = wait_key_seconds(settings.timeout_seconds);
     uint16_t kind = k != 0 ? programmed_action(k) : 0;

@@ -29,7 +29,9 @@ uint8_t attribute_at(int row, int column) {
     return uint8_t(screen.cells[row * screen.columns + column] >> 8);
 }
 
-std::vector<uint16_t> selected() { return std::vector<uint16_t>(selection + 1, selection + 1 + selection[0]); }
+std::vector<uint16_t> selected() {
+    return std::vector<uint16_t>(selection + 1, selection + 1 + selection[0]);
+}
 
 TEST(FileNumbers, Parsing) {
     struct Case {
@@ -41,11 +43,11 @@ TEST(FileNumbers, Parsing) {
         {"3-5", {3, 4, 5}},
         {"5-3", {5, 4, 3}},
         {"4-4", {4}},
-        {"2-0", {2, 1}},     // a run stops at 1
-        {"-5", {5}},         // no number to run from: the '-' only separates
+        {"2-0", {2, 1}},  // a run stops at 1
+        {"-5", {5}},      // no number to run from: the '-' only separates
         {"1 2,,3", {1, 2, 3}},
-        {"3/4", {3}},        // '/' ends the list
-        {"99999", {9999}},   // digits stop counting above 3275
+        {"3/4", {3}},       // '/' ends the list
+        {"99999", {9999}},  // digits stop counting above 3275
         {"32759", {32759}},
         {"32761", {3276}},
         {"0,6", {6}},
@@ -95,7 +97,8 @@ TEST_F(BrowserTest, NumberedNamesInFourColumnsWithTheStatusLines) {
     EXPECT_EQ(screen_row(20), "   17 F017     GIF");
     EXPECT_EQ(screen_row(22), "File(s):");
     EXPECT_EQ(screen_row(23), std::string(79, '\xcd'));
-    EXPECT_EQ(screen_row(24), "AUTO                           SPACE \x11\xd9 / Type Dir Info Mode Scale Options Quit");
+    EXPECT_EQ(screen_row(24),
+              "AUTO                           SPACE \x11\xd9 / Type Dir Info Mode Scale Options Quit");
     EXPECT_EQ(attribute_at(22, 9), settings.mode_display_colour);
     EXPECT_EQ(attribute_at(24, 31), settings.filenumber_colour);  // S of SPACE
     EXPECT_EQ(attribute_at(24, 42), settings.filenumber_colour);  // T of Type
@@ -154,11 +157,11 @@ TEST_F(BrowserTest, CursorMovesAcrossColumnsAndStopsAtTheLastEntry) {
         const char* keys;
         uint16_t row, column;
     } cases[] = {
-        {"{End}q", 3, 2},                              // 20 is in column 2, row 3
-        {"{End}{Right}{Down}{Down}q", 3, 2},           // no column 3; Down stops at 20
-        {"{End}{Up}{Up}{Up}{Up}q", 16, 1},             // up past the top of column 2 into column 1
-        {"{Down}{Down}{Right}q", 3, 2},                // 20 exists
-        {"{Down}{Down}{Down}{Right}q", 4, 1},          // 21 does not: Right goes back
+        {"{End}q", 3, 2},                      // 20 is in column 2, row 3
+        {"{End}{Right}{Down}{Down}q", 3, 2},   // no column 3; Down stops at 20
+        {"{End}{Up}{Up}{Up}{Up}q", 16, 1},     // up past the top of column 2 into column 1
+        {"{Down}{Down}{Right}q", 3, 2},        // 20 exists
+        {"{Down}{Down}{Down}{Right}q", 4, 1},  // 21 does not: Right goes back
         {"{End}{Home}q", 1, 1},
         {"{Up}{Left}q", 1, 1},
     };
@@ -182,6 +185,26 @@ TEST_F(BrowserTest, OneColumnWithImageSizes) {
     EXPECT_EQ(page_size, 17);
     // These files hold no picture: 18 blanks take the image size's place.
     EXPECT_EQ(screen_row(4), "    1 F001     GIF  02-02-20       10");
+}
+
+TEST_F(BrowserTest, PastTheTableTheListGoesOnInDirectoryOrder) {
+    for (int i = 1; i <= 1030; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%04d.GIF", i);
+        make_file(name, 0);
+    }
+    for (uint16_t form : {0, 2}) {
+        settings.list_form = form;
+        browse("{Ctrl-End}q");
+        EXPECT_EQ(total_count, 1030);
+        EXPECT_EQ(sorted_count, 1020);
+        // The image size of each entry (none here) is read between the steps of the walk.
+        int row = form == 0 ? 4 + (1021 - page_top) % 17 : 4;
+        int column = form == 0 ? 20 * ((1021 - page_top) / 17) : 0;
+        EXPECT_EQ(screen_row(row).substr(column, 18), " 1021 F1021    GIF") << form;
+        EXPECT_EQ(screen_row(row + 1).substr(column, 18), " 1022 F1022    GIF") << form;
+        EXPECT_EQ(screen_row(row + 9).substr(column, 18), " 1030 F1030    GIF") << form;
+    }
 }
 
 TEST_F(BrowserTest, SpaceTagsAndMovesDownButNotPastTheLastEntry) {

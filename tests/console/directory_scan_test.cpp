@@ -86,9 +86,9 @@ TEST_F(DirectoryTest, DisplayNames) {
         const char* full_name;
         const char* display;
     } cases[] = {
-        {"PICTURE.GIF", "PICTURE  GIF"}, {"A.PCX", "A        PCX"},    {"README", "README      "},
-        {"C:\\X\\LONGNAME.TX", "LONGNAME TX "}, {"D:B.C", "B        C  "},
-        {"C:\\X\\ABCDEFGH.TIF", "ABCDEFGH TIF"},
+        {"PICTURE.GIF", "PICTURE  GIF"}, {"A.PCX", "A        PCX"},
+        {"README", "README      "},      {"C:\\X\\LONGNAME.TX", "LONGNAME TX "},
+        {"D:B.C", "B        C  "},       {"C:\\X\\ABCDEFGH.TIF", "ABCDEFGH TIF"},
     };
     for (const auto& c : cases) {
         copy_string(current_file_name, c.full_name);
@@ -188,10 +188,15 @@ TEST_F(DirectoryTest, FileTypeFromTheName) {
         uint16_t error;
         uint8_t type;
     } cases[] = {
-        {0, "X.gif", 0, file_type_gif}, {0, "C:\\A\\B.TIF", 0, file_type_tiff}, {0, "P.Pcx", 0, file_type_pcx},
-        {0, "NOTE.TXT", 0, file_type_text}, {0, "XAGIF", 0, file_type_gif},  // no '.' needed
-        {0, "NOTES.DOC", 1, 0}, {0, "AGIF", 1, 0},                           // four characters: no extension
-        {2, "NOTES.DOC", 0, file_type_tiff}, {4, "X.GIF", 0, file_type_text},
+        {0, "X.gif", 0, file_type_gif},
+        {0, "C:\\A\\B.TIF", 0, file_type_tiff},
+        {0, "P.Pcx", 0, file_type_pcx},
+        {0, "NOTE.TXT", 0, file_type_text},
+        {0, "XAGIF", 0, file_type_gif},  // no '.' needed
+        {0, "NOTES.DOC", 1, 0},
+        {0, "AGIF", 1, 0},  // four characters: no extension
+        {2, "NOTES.DOC", 0, file_type_tiff},
+        {4, "X.GIF", 0, file_type_text},
     };
     for (const auto& c : cases) {
         settings.image_type = c.image_type;

@@ -96,9 +96,9 @@ class BrowserRun : public testing::Test {
 
     // Runs lumora with the keys and arguments in the test's directory; the exit status.
     int run(const std::string& keys, const std::vector<std::string>& arguments) {
-        std::string command = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=" + quoted((dir_ / "home").string()) +
-                              " " + quoted(binary_dir() + "/lumora") + " --display=none " +
-                              quoted("--keys=" + keys);
+        std::string command =
+            "cd " + quoted(dir_.string()) + " && LUMORA_HOME=" + quoted((dir_ / "home").string()) + " " +
+            quoted(binary_dir() + "/lumora") + " --display=none " + quoted("--keys=" + keys);
         for (const std::string& a : arguments) command += " " + quoted(a);
         command += " </dev/null >out.txt 2>err.txt";
         int status = std::system(command.c_str());
@@ -121,8 +121,9 @@ class BrowserRun : public testing::Test {
 
     // The colour of a picture snapshot's pixel as ImageMagick names it ("srgb(252,0,0)").
     std::string pixel(const std::string& name, int x, int y) {
-        std::string command = "convert " + quoted((dir_ / (name + ".png")).string()) + " -format '%[pixel:p{" +
-                              std::to_string(x) + "," + std::to_string(y) + "}]' info: 2>/dev/null";
+        std::string command = "convert " + quoted((dir_ / (name + ".png")).string()) +
+                              " -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) +
+                              "}]' info: 2>/dev/null";
         std::string out;
         if (FILE* p = popen(command.c_str(), "r")) {
             char buffer[128];
@@ -137,4 +138,6 @@ class BrowserRun : public testing::Test {
 };
 
 // Solid colours whose snapshots tell the pictures apart.
-inline GifColorType rgb(int r, int g, int b) { return GifColorType{GifByteType(r), GifByteType(g), GifByteType(b)}; }
+inline GifColorType rgb(int r, int g, int b) {
+    return GifColorType{GifByteType(r), GifByteType(g), GifByteType(b)};
+}

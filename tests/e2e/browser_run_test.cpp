@@ -8,13 +8,13 @@
 
 namespace {
 
-
 std::string double_rule() {
     std::string line;
     for (int i = 0; i < 79; ++i) line += "\xe2\x95\x90";  // U+2550
     return line;
 }
-const char status_line[] = "AUTO                           SPACE \xe2\x97\x84\xe2\x94\x98 / Type Dir Info Mode Scale Options Quit";
+const char status_line[] =
+    "AUTO                           SPACE \xe2\x97\x84\xe2\x94\x98 / Type Dir Info Mode Scale Options Quit";
 
 class BrowserPages : public BrowserRun {
   protected:
@@ -52,7 +52,8 @@ TEST_F(BrowserPages, NamesInFourColumnsThenThePageAfter) {
 }
 
 TEST_F(BrowserPages, DatesAndSizesInTwoColumnsNewestFirst) {
-    ASSERT_EQ(run(by_hand("{snap a}{Ctrl-End}{snap b}{PgDn}{snap c}q"), {"-dmpics", "-dl1", "-ds2"}), 0) << err_;
+    ASSERT_EQ(run(by_hand("{snap a}{Ctrl-End}{snap b}{PgDn}{snap c}q"), {"-dmpics", "-dl1", "-ds2"}), 0)
+        << err_;
     std::vector<std::string> a = snap_lines("a"), b = snap_lines("b");
     ASSERT_EQ(a.size(), 25u);
     EXPECT_EQ(a[4], "    1 PIC23    GIF  12-24-21      107      18 PIC65    GIF  06-10-21      158");
@@ -141,10 +142,11 @@ TEST_F(BrowserViewing, TaggedPicturesAreViewedInTaggingOrder) {
 }
 
 TEST_F(BrowserViewing, ATypedListWithASlashGoesRoundUntilEsc) {
-    ASSERT_EQ(run(by_hand("2,4/{Enter}{wait 5}{snap p1}{PgDn}{wait 5}{snap p2}{PgDn}{wait 5}{snap p3}{Esc}{wait 5}"
-                          "{snap b}q"),
-                  {"-dmpics"}),
-              0)
+    ASSERT_EQ(
+        run(by_hand("2,4/{Enter}{wait 5}{snap p1}{PgDn}{wait 5}{snap p2}{PgDn}{wait 5}{snap p3}{Esc}{wait 5}"
+                    "{snap b}q"),
+            {"-dmpics"}),
+        0)
         << err_;
     EXPECT_EQ(middle("p1"), green);
     EXPECT_EQ(middle("p2"), white);

@@ -23,8 +23,8 @@ class SlideshowRun : public BrowserRun {
     // The mean brightness (0..1) of a snapshot's rectangle.
     double mean(const std::string& snap, int x, int y, int width, int height) {
         std::string command = "convert " + quoted((dir_ / (snap + ".png")).string()) + " -crop " +
-                              std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
-                              std::to_string(y) + " -format '%[fx:mean]' info: 2>/dev/null";
+                              std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) +
+                              "+" + std::to_string(y) + " -format '%[fx:mean]' info: 2>/dev/null";
         std::string out;
         if (FILE* p = popen(command.c_str(), "r")) {
             char buffer[64];
@@ -48,13 +48,13 @@ TEST_F(SlideshowRun, AFileListOfTwoWordsIsWalkedForwardsAndBack) {
 TEST_F(SlideshowRun, AScriptWithSettingsCommentsLabelsAndAMessage) {
     make_text("SHOW.TXT",
               "; a show of four pictures\r\n"
-              "-t2\r\n"                     // settings only: two seconds a picture
+              "-t2\r\n"  // settings only: two seconds a picture
               ":g start\r\n"
-              "NOSUCH.GIF\r\n"              // jumped over
-              ":G START\r\n"                // a capital G is no jump
+              "NOSUCH.GIF\r\n"  // jumped over
+              ":G START\r\n"    // a capital G is no jump
               "::START\r\n"
               "A1.GIF A2.GIF ; the first two\r\n"
-              "-rm9 Hello\r\n"              // a message at the top right, over the picture
+              "-rm9 Hello\r\n"  // a message at the top right, over the picture
               "B.GIF\r\n");
     std::string keys =
         "{wait 5}{snap s1}{PgDn}{wait 5}{snap s2}{PgDn}{wait 5}{snap s3}{Enter}{wait 5}{snap s4}"
@@ -80,7 +80,9 @@ TEST_F(SlideshowRun, SettingsOfTheLinesBeforeApplyToTheirPictures) {
     // -b50 halves the brightness of every picture after it; stepping back from B applies it
     // again before A1 is shown once more.
     make_text("SHOW.TXT", "-b50\r\nA1.GIF\r\n-b100\r\nB.GIF\r\n");
-    EXPECT_EQ(run("{wait 5}{snap s1}{PgDn}{wait 5}{snap s2}{PgUp}{wait 5}{snap s3}{Esc}", {"-rn", "-rs", "SHOW.TXT"}), 0)
+    EXPECT_EQ(run("{wait 5}{snap s1}{PgDn}{wait 5}{snap s2}{PgUp}{wait 5}{snap s3}{Esc}",
+                  {"-rn", "-rs", "SHOW.TXT"}),
+              0)
         << err_;
     EXPECT_NE(middle("s1"), red);
     EXPECT_EQ(middle("s2"), white);
@@ -99,13 +101,13 @@ TEST_F(SlideshowRun, ExitCodes) {
         std::vector<std::string> arguments;
         int code;
     } cases[] = {
-        {{"-rn", "-rl"}, 2},                    // a file list with no names
-        {{"-rn", "NOSUCH.GIF"}, 3},             // nothing matches
-        {{"-rn", "A1.GIF", "NOSUCH.GIF"}, 3},   // the last word matched nothing
-        {{"-rn", "-rs"}, 12},                   // no script named
-        {{"-rn", "-rs", "NOSUCH.TXT"}, 13},     // the script cannot be opened
-        {{"-rn", "-rs", "BAD.TXT"}, 14},        // an option error on line 2
-        {{"-rn", "-rs", "JUMP.TXT"}, 15},       // a missing label
+        {{"-rn", "-rl"}, 2},                   // a file list with no names
+        {{"-rn", "NOSUCH.GIF"}, 3},            // nothing matches
+        {{"-rn", "A1.GIF", "NOSUCH.GIF"}, 3},  // the last word matched nothing
+        {{"-rn", "-rs"}, 12},                  // no script named
+        {{"-rn", "-rs", "NOSUCH.TXT"}, 13},    // the script cannot be opened
+        {{"-rn", "-rs", "BAD.TXT"}, 14},       // an option error on line 2
+        {{"-rn", "-rs", "JUMP.TXT"}, 15},      // a missing label
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run("{wait 5}{PgDn}", c.arguments), c.code) << c.arguments.back() << ": " << err_;

@@ -4,6 +4,7 @@
 
 #include "../console/browser_keys.h"
 #include "../console/directory_fixture.h"
+#include "pc/clock.h"
 #include "pc/display.h"
 #include "run/file_list.h"
 #include "run/line_files.h"
@@ -51,7 +52,8 @@ TEST_F(SlideshowTest, StatusesAndTheirMessages) {
         {nullptr, "L:\\NOSUCH.TXT", 13, "Error in file L:\\NOSUCH.TXT"},
         {"; settings\r\n-b150\r\n-zz\r\n", "L:\\SHOW.TXT", 14, "Error on line 3 of L:\\SHOW.TXT"},
         {":g nowhere\r\n", "L:\\SHOW.TXT", 15, "nowhere : Label not found"},
-        {"::a\r\n:g A_label_longer_than_nineteen\r\n", "L:\\SHOW.TXT", 15, "A_label_longer_than : Label not found"},
+        {"::a\r\n:g A_label_longer_than_nineteen\r\n", "L:\\SHOW.TXT", 15,
+         "A_label_longer_than : Label not found"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -158,10 +160,8 @@ TEST_F(FileListTest, AMessageLineWaitsForAKey) {
         uint16_t key_result;
     } cases[] = {
         {"", key_result_next},  // the timeout
-        {"x", key_result_next},
-        {"{Esc}", key_result_stop},
-        {"{PgUp}", key_result_previous},
-        {"{Bksp}", key_result_previous},
+        {"x", key_result_next},          {"{Esc}", key_result_stop},
+        {"{PgUp}", key_result_previous}, {"{Bksp}", key_result_previous},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -176,6 +176,21 @@ TEST_F(FileListTest, AMessageLineWaitsForAKey) {
         // No picture is on the screen yet: the text goes on the text screen.
         EXPECT_EQ(screen_row(0), "Hello there");
     }
+}
+
+TEST_F(FileListTest, AnEmptyMessageIsOnlyAPause) {
+    // "-rm9 -rl": a message line without text draws nothing and waits as any message does.
+    settings.timeout_seconds = 3;
+    message_position = 9;
+    type_when_asked("");
+    const char* key_text = "";
+    uint16_t key_result = 0, status = 0;
+    uint64_t before = pc::clock_elapsed();
+    show_file_list(key_text, key_result, status, "", 0);
+    EXPECT_GE(pc::clock_elapsed() - before, 300u);
+    EXPECT_EQ(key_result, key_result_next);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(screen_row(0), "");
 }
 
 }  // namespace
