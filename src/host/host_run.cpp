@@ -100,7 +100,7 @@ Display choose_display(Display asked) {
 
 }  // namespace
 
-int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_name) {
+int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_name, const char* program_help) {
     HostOptions options;
     std::string error;
     if (!parse_host_options(argc, argv, options, error)) {
@@ -109,6 +109,7 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     }
     if (options.help) {
         std::fputs(host_options_help(program_name).c_str(), stdout);
+        if (program_help) std::fputs(program_help, stdout);
         return 0;
     }
     if (options.version) {

@@ -9,6 +9,8 @@ using ProgramEntry = int (*)(int argc, char** argv);
 // `entry` with the program's own arguments (argv[0] first), and returns its exit code
 // after restoring the screen. Returns 2 for a bad host option, 124 when the key script
 // is used up while the program waits for a key that nobody can type.
-int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_name);
+// `program_help` follows the host options in --help: the program's own options.
+int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_name,
+                const char* program_help = nullptr);
 
 }  // namespace host

@@ -1,5 +1,6 @@
 // lumora on Linux: the host runs the DOS program's entry on the PC model.
 #include "host/host_run.h"
+#include "host/main/lumora_help.h"
 #include "run/process_entry.h"
 
-int main(int argc, char** argv) { return host::run_on_host(argc, argv, process_entry, "lumora"); }
+int main(int argc, char** argv) { return host::run_on_host(argc, argv, process_entry, "lumora", lumora_help); }
