@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 
 #include "pcx_screen.h"
 
@@ -141,6 +142,38 @@ TEST_F(PcxCorpusTest, DamagedAndUncodedFilesEndWithTheirMessage) {
         EXPECT_EQ(draw_pcx(dos, 0, c.pan_y), 1) << c.file;
         EXPECT_NE(screen_text().find(c.message), std::string::npos) << c.file << "\n" << screen_text();
     }
+}
+
+TEST_F(PcxCorpusTest, RandomlyDamagedFilesAllComeBack) {
+    if (!std::filesystem::exists(corpus / "pcx")) GTEST_SKIP() << "no shared corpus";
+    // Every small corpus file, cut short or with bytes changed (header bytes included),
+    // drawn with the error lines silent: each decode must simply end.
+    std::mt19937 random(1234);
+    int drawn = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus / "pcx")) {
+        if (std::filesystem::file_size(entry.path()) > 40000) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> original((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
+        for (int variant = 0; variant < 12; ++variant) {
+            SetUp();
+            report_errors = 0;
+            std::vector<uint8_t> bytes = original;
+            if (variant % 3 == 0) {
+                bytes.resize(std::uniform_int_distribution<size_t>(0, bytes.size())(random));
+            } else {
+                const int changes = variant % 3 == 1 ? 4 : 40;
+                for (int i = 0; i < changes; ++i) {
+                    size_t at = std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(random);
+                    if (variant % 2 == 0) at %= 128;
+                    bytes[at] = uint8_t(random());
+                }
+            }
+            draw_pcx(make_file("D.PCX", bytes));
+            ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 100);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <random>
 
 #include "buffered_test_files.h"
 #include "readers/image_info.h"
@@ -221,6 +222,25 @@ TEST_F(TextReaderTest, AViewBelowTheLastLineShowsNothing) {
     const std::string short_file = make_text(numbered_lines(200, 10));
     ASSERT_EQ(draw_text(short_file, 400), 0);
     EXPECT_EQ(screen_text().find("Line"), std::string::npos) << screen_text();
+}
+
+TEST_F(TextReaderTest, RandomBytesAreMeasuredAsTheyAreRead) {
+    // Line ends, tabs and other bytes in any order: the lines read back are as many and as
+    // wide as the header counted.
+    std::mt19937 random(99);
+    const uint8_t alphabet[] = {'\r', '\n', '\t', 'a', 0, 0x1A, 0xFF};
+    for (int variant = 0; variant < 40; ++variant) {
+        SetUp();
+        std::string bytes(std::uniform_int_distribution<size_t>(0, 3000)(random), ' ');
+        for (char& c : bytes) c = char(alphabet[random() % std::size(alphabet)]);
+        open(make_text(bytes));
+        uint16_t failed = 0;
+        text_read_header(0, failed);
+        ASSERT_EQ(failed, 0);
+        std::vector<std::string> lines = lines_read();
+        EXPECT_EQ(lines.size(), image_info.image_height) << variant;
+        close_input();
+    }
 }
 
 }  // namespace
