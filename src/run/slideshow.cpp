@@ -15,6 +15,9 @@ uint16_t start_at_last = 0;
 namespace {
 
 constexpr uint16_t label_capacity = 20;
+// Jumps in a row with nothing shown between them: the script only goes round in a loop
+// that never waits for the user, so the show ends.
+constexpr uint16_t idle_jump_limit = 1000;
 
 // A line that shows files without drawing or printing its text counts for stepping back.
 bool shows_pictures() { return show_named_files != 0 && message_position == 0 && print_named_text == 0; }
@@ -101,6 +104,7 @@ void run_slideshow(const char* name, uint16_t& status) {
     char line[string_capacity];
     char rest[string_capacity];
     const char* key_text = "";
+    uint16_t idle_jumps = 0;
     for (;;) {
         if (read_script_line(line) == 0) {
             // A script that has shown nothing would only be read again and again.
@@ -109,6 +113,7 @@ void run_slideshow(const char* name, uint16_t& status) {
             continue;
         }
         if (line[0] == ':' && line[1] == 'g') {
+            if (++idle_jumps > idle_jump_limit) break;
             uint16_t i = 0;
             while (line[i] != 0 && line[i] != ' ') ++i;
             char label[label_capacity];
@@ -135,6 +140,7 @@ void run_slideshow(const char* name, uint16_t& status) {
         }
         uint16_t key_result = key_result_next;
         if (show_named_files == 0) continue;
+        idle_jumps = 0;
         uint16_t list_status = 0;
         show_file_list(key_text, key_result, list_status, rest, start_at_last);
         start_at_last = 0;

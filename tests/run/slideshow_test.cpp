@@ -82,6 +82,12 @@ TEST_F(SlideshowTest, AScriptThatShowsNothingEnds) {
     EXPECT_EQ(settings.contrast_gamma, 130);
 }
 
+TEST_F(SlideshowTest, AJumpLoopThatShowsNothingEnds) {
+    write_script("::TOP\r\n-b120\r\n:g top\r\n");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(settings.brightness_percent, 120);
+}
+
 TEST_F(SlideshowTest, QuitEndsTheScript) {
     write_script("-b120\r\n-q\r\n-b0\r\n");
     EXPECT_EQ(run(), 0);
