@@ -46,6 +46,7 @@ struct Snap {
     uint16_t scale_x = 0, scale_y = 0;
     uint16_t pan_x = 0, pan_y = 0;
     uint16_t brightness = 0, contrast = 0, invert = 0, dither = 0;
+    std::string file;  // current_file_name
 };
 
 class ViewerLoopTest : public ::testing::Test {
@@ -172,6 +173,22 @@ class ViewerLoopTest : public ::testing::Test {
 
     // --- reading the screen ---
 
+    // The text screen now, rows joined with '\n', trailing blanks removed ("" in graphics).
+    static std::string screen_text() {
+        pc::TextScreen screen;
+        if (!pc::display_text_screen(screen)) return {};
+        std::string text;
+        for (int row = 0; row < screen.rows; ++row) {
+            std::string line;
+            for (int column = 0; column < screen.columns; ++column)
+                line += char(screen.cells[size_t(row * screen.columns + column)] & 0xFF);
+            while (!line.empty() && (line.back() == ' ' || line.back() == 0)) line.pop_back();
+            text += line + "\n";
+        }
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+
     // 0xRRGGBB as the DAC shows it: 6 bits a component.
     static uint32_t six_bits(uint32_t rgb) { return rgb & 0xFCFCFC; }
     static uint32_t rgb_of(const Rgb& c) { return six_bits(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b); }
@@ -241,16 +258,7 @@ class ViewerLoopTest : public ::testing::Test {
         pc::display_render(s.frame);
         pc::TextScreen screen;
         s.text_mode = pc::display_text_screen(screen);
-        if (s.text_mode) {
-            for (int row = 0; row < screen.rows; ++row) {
-                std::string line;
-                for (int column = 0; column < screen.columns; ++column)
-                    line += char(screen.cells[size_t(row * screen.columns + column)] & 0xFF);
-                while (!line.empty() && (line.back() == ' ' || line.back() == 0)) line.pop_back();
-                s.text += line + "\n";
-            }
-            while (!s.text.empty() && s.text.back() == '\n') s.text.pop_back();
-        }
+        s.text = screen_text();
         s.scale_x = settings.scale_x_percent;
         s.scale_y = settings.scale_y_percent;
         s.pan_x = view.pan_x;
@@ -259,6 +267,7 @@ class ViewerLoopTest : public ::testing::Test {
         s.contrast = settings.contrast_gamma;
         s.invert = settings.invert_image;
         s.dither = settings.display_dither;
+        s.file = current_file_name;
         snaps_[name] = std::move(s);
     }
 
