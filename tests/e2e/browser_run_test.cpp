@@ -119,6 +119,7 @@ TEST_F(BrowserViewing, APictureIsViewedAndLeftWithEsc) {
     ASSERT_EQ(b.size(), 25u);
     EXPECT_EQ(b[4], "    1 A        GIF");
     EXPECT_EQ(b[7], "    4 D        GIF");
+    EXPECT_EQ(b[24], status_line);  // the mode chosen for the picture is not kept
 }
 
 TEST_F(BrowserViewing, TaggedPicturesAreViewedInTaggingOrder) {
