@@ -99,10 +99,15 @@ bool read_tail_palette() {
 }
 
 // Tables the format leaves undefined get the 256-colour table when a file carries one
-// anyway, else a grey ramp, so that no index shows a colour left over from another file.
+// anyway, else a grey ramp over the colours in use, so that no index shows a colour left
+// over from another file.
 void set_wide_colours() {
     if (read_tail_palette()) return;
-    for (int i = 0; i < 256; ++i) image_info.palette[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i)};
+    const uint32_t last = uint32_t(image_info.colour_count) - 1;
+    for (uint32_t i = 0; i <= last && i < 256; ++i) {
+        const uint8_t grey = uint8_t(i * 255 / last);
+        image_info.palette[i] = {grey, grey, grey};
+    }
 }
 
 void show_header_info() {

@@ -290,6 +290,26 @@ TEST_F(PcxReaderTest, ColourTablesOfOlderVersions) {
     }
 }
 
+TEST_F(PcxReaderTest, MorePlanesThanTheHeaderHasColoursForGetAGreyRamp) {
+    // Five 1-bit planes make 32 colours, the header holds 16: all 32 become greys.
+    PcxLayout l;
+    l.bits = 1;
+    l.planes = 5;
+    l.width = 32;
+    l.height = 1;
+    distinct_header_entries(l);
+    std::vector<uint8_t> pixels(32);
+    for (int i = 0; i < 32; ++i) pixels[size_t(i)] = uint8_t(i);
+    name_ = make_file("T.PCX", pcx_file(l, pixels));
+    Picture ours = shown(name_);
+    ASSERT_EQ(ours.width, 32) << screen_text();
+    EXPECT_EQ(image_info.colour_count, 32);
+    for (int i = 0; i < 32; ++i) {
+        const uint8_t grey = uint8_t(i * 255 / 31);
+        EXPECT_EQ(ours.at(i, 0), colour_of(grey, grey, grey)) << i;
+    }
+}
+
 TEST_F(PcxReaderTest, HeaderRefusals) {
     struct Case {
         const char* what;
