@@ -11,6 +11,7 @@
 #include "readers/buffered_file.h"
 #include "readers/error_codes.h"
 #include "readers/image_info.h"
+#include "settings/settings.h"
 #include "viewer/image_mode.h"
 #include "viewer/row_interface.h"
 
@@ -21,6 +22,13 @@ uint16_t pcx_bytes_per_line = 0;
 uint16_t pcx_palette_info = 0;
 uint16_t pcx_xmin = 0, pcx_ymin = 0, pcx_xmax = 0, pcx_ymax = 0;
 uint32_t pcx_data_pos = 0;
+
+// The preload store is not part of the program yet: until it is linked in, no picture is
+// preloaded (begin refuses) and none is found in memory.
+__attribute__((weak)) void preload_begin(uint16_t, uint16_t, uint16_t, uint16_t& failed) { failed = 1; }
+__attribute__((weak)) void preload_replay(uint16_t, uint16_t, uint16_t, uint16_t& not_found) {
+    not_found = 1;
+}
 
 namespace {
 
@@ -334,6 +342,16 @@ void pcx_decode(uint16_t& failed) {
     row_x = 0;
     row_y = image_info.image_top;
     interlace_pass = 0;
+    if (preload_pass) {
+        uint16_t no_room = 0;
+        preload_begin(pcx_preload_key, image_info.image_width, image_info.image_height, no_room);
+        if (no_room) return;
+    } else if (settings.preload_mode != 0) {
+        uint16_t not_found = 1;
+        preload_replay(pcx_preload_key, image_info.image_width,
+                       uint16_t(image_info.image_top + image_info.image_height), not_found);
+        if (!not_found) return;
+    }
     carried_run = 0;
     for (uint16_t row = 0; row < image_info.image_height; ++row) {
         pcx_decode_row(failed);
