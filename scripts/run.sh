@@ -15,10 +15,13 @@ elif [ -t 0 ] && [ -t 1 ]; then
   exec "$lumora" --display=terminal "$@"
 else
   mkdir -p snapshots
-  # The browser, then each picture in turn with a look at it, then back out and quit.
-  keys='{snap snapshots/browser}{Enter}{wait 20}{snap snapshots/sunset}{Esc}'
-  keys+='{Down}{Enter}{wait 20}{snap snapshots/meadow}{Esc}'
-  keys+='{Down}{Enter}{wait 20}{snap snapshots/rings}{Esc}q'
+  # The browser, then each file in turn with a look at it, then quit. The browser drops keys
+  # typed ahead of its screen, so each key comes after a pause, as a person's would.
+  keys='{wait 5}{snap snapshots/browser}'
+  for n in 1 2 3 4 5 7 8; do
+    keys+="{wait 5}$n{wait 5}{Enter}{wait 30}{snap snapshots/file$n}{wait 5}{Esc}"
+  done
+  keys+='{wait 5}q'
   "$lumora" --display=none --keys="$keys" "$@"
   echo "Snapshots written to $PWD/snapshots:"
   ls snapshots

@@ -25,6 +25,7 @@ Run control:
   -rk y/n     keep the display mode between pictures
   -rb y/n     progress bar while printing       -rm n     message position 0-9 (slideshow line)
   -rt y/n     print the line's text             -rf y/n   print every listed file
+  -rl         the line is a file list even without names
   -cf y/n     256-colour modes use the fixed 3-3-2 colours
 Examples:
   lumora                      browse the current directory
