@@ -18,6 +18,14 @@ RowEnd fault(uint32_t x, uint16_t width) {
     return x >= width ? RowEnd::last_row : RowEnd::strip_over;
 }
 
+// Some writers end a row with a make-up code and no terminating code before the EOL; the
+// run is drawn all the same (it was checked against the row limit when it was added).
+void end_pending_run(uint32_t& x, uint32_t& run, int black) {
+    std::memset(row_buffer + x, black ? ccitt_black : ccitt_white, run);
+    x += run;
+    run = 0;
+}
+
 // Runs beyond the width (Group 3 rows end at their EOL, not at the width) are written
 // while they stay below ccitt_row_limit; the pipeline shows the first `width` pixels.
 RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width) {
@@ -39,8 +47,10 @@ RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width) {
             run += value;
             if (x + run >= ccitt_row_limit) return fault(x, width);
         } else if (value == ccitt_value::eol) {
+            end_pending_run(x, run, black);
             return RowEnd::complete;
         } else if (value == ccitt_value::fill) {
+            end_pending_run(x, run, black);
             // Zeros up to the one that closes the EOL; data that end inside them end the
             // strip, keeping a row whose pixels are all there.
             return bits.skip_to_one() ? RowEnd::complete : fault(x, width);
@@ -54,7 +64,7 @@ RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width) {
 
 // Group 3 data begin with an EOL: bits are read until the last twelve are 000000000001.
 void skip_first_eol(CcittBits& bits) {
-    uint32_t last12 = 0;
+    uint32_t last12 = 0xFFF;  // twelve bits must be read before they can be an EOL
     while (bits.want(1)) {
         last12 = (last12 << 1 | uint32_t(bits.acc >> 63)) & 0xFFF;
         bits.drop(1);

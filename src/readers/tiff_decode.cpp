@@ -150,7 +150,10 @@ void tiff_decode(uint16_t& failed) {
                 packbits_strip(bytes_per_row);
                 break;
         }
-        if (tiff_compression != tiff_compressions::none && input_ended()) {
+        // Data that end after the strip's last row (a Group 3 page whose last row has no
+        // EOL after it, at the very end of the file) lose nothing: no message then.
+        const uint32_t rows_wanted = strip_end < info.image_height ? uint32_t(strip_end) : info.image_height;
+        if (tiff_compression != tiff_compressions::none && input_ended() && row_y < rows_wanted) {
             show_error(error_code::unexpected_end);
             return;
         }

@@ -99,6 +99,7 @@ inline bool reference_with_libtiff(const std::string& path, int page, Picture& p
         TIFF* t;
         ~Closer() { TIFFClose(t); }
     } closer{t};
+    if (TIFFIsBigTIFF(t)) return why = "BigTIFF", false;
     if (!TIFFSetDirectory(t, uint16_t(page))) return why = "no such image", false;
     uint32_t w = 0, h = 0, rps = 0;
     uint16_t bits = 1, spp = 1, photometric = 0, compression = 1, fill = 1, planar = 1, minv = 0, maxv = 1;
