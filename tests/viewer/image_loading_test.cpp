@@ -1,6 +1,7 @@
 // From file names to the viewer: opening by type (GIF, PCX, text), the messages for files
 // that cannot be shown, the size query of the browser, every match of a list pattern in
 // both directions, and the browser's tagged files once and round after round.
+#include <cstdlib>
 #include <cstring>
 
 #include "console/browser_state.h"
@@ -277,6 +278,45 @@ TEST_F(TaggedFilesTest, RepeatOfNothingShowableEnds) {
     tag({99});
     view_tagged_files(1);
     EXPECT_EQ(current_graphics_mode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A TIFF file holding three pictures, made by ImageMagick.
+class MultiImageTest : public ImageLoadingTest {
+  protected:
+    void SetUp() override {
+        ImageLoadingTest::SetUp();
+        const std::string command = "convert -size 320x200 xc:'rgb(200,40,40)' xc:'rgb(40,200,40)' "
+                                    "xc:'rgb(40,40,200)' -type Palette -depth 8 -compress none '" +
+                                    host_path("THREE.TIF").string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "ImageMagick convert is not available";
+        make_current(dos_name("THREE.TIF"));
+    }
+};
+
+TEST_F(MultiImageTest, PagesForwardsAndBack) {
+    script("{snap 1}{PgDn}{snap 2}{PgDn}{snap 3}{PgDn}");
+    EXPECT_EQ(run_view_file().key_result, key_result_next);  // PgDn on the last ends the file
+    EXPECT_TRUE(script_used_up());
+    EXPECT_EQ(centre_colour(snap("1")), rgb_of(red));
+    EXPECT_EQ(centre_colour(snap("2")), rgb_of(green));
+    EXPECT_EQ(centre_colour(snap("3")), rgb_of(blue));
+
+    // PgUp on the first image ends the file with "previous", for the list to go back.
+    script("{PgDn}{snap second}{PgUp}{snap first}{PgUp}");
+    EXPECT_EQ(run_view_file().key_result, key_result_previous);
+    EXPECT_TRUE(script_used_up());
+    EXPECT_EQ(centre_colour(snap("second")), rgb_of(green));
+    EXPECT_EQ(centre_colour(snap("first")), rgb_of(red));
+}
+
+TEST_F(MultiImageTest, EscapeEndsTheFileAtOnce) {
+    script("{Esc}");
+    EXPECT_EQ(run_view_file().key_result, key_result_stop);
+    EXPECT_TRUE(script_used_up());
 }
 
 }  // namespace

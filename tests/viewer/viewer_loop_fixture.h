@@ -109,6 +109,7 @@ class ViewerLoopTest : public ::testing::Test {
         return dos_name(name);
     }
     std::string dos_name(const std::string& name) const { return dos_directory_ + "\\" + name; }
+    std::filesystem::path host_path(const std::string& name) const { return directory_ / name; }
 
     static void make_current(const std::string& dos) {
         std::snprintf(current_file_name, sizeof current_file_name, "%s", dos.c_str());
