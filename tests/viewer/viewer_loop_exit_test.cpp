@@ -103,3 +103,23 @@ INSTANTIATE_TEST_SUITE_P(NoonAndMidnight, ViewerTimeoutWrapTest,
                          ::testing::Values(uint32_t(43195) * 100, uint32_t(86395) * 100));
 
 }  // namespace
+
+namespace {
+
+// A picture whose data end early: the reader's message, a two-second pause, and the viewer
+// still waits for a key.
+TEST_F(ViewerExitTest, DecodeErrorKeepsTheViewer) {
+    GifWriter w;
+    w.header(320, 200, {Rgb{0, 0, 0}, Rgb{255, 255, 255}, Rgb{90, 90, 90}, Rgb{1, 2, 3}});
+    w.image(0, 0, 320, 200, test_pixels(320, 200, 4));
+    w.bytes.resize(w.bytes.size() / 2);
+    make_current(write_file("CUT.GIF", w.bytes));
+    settings.timeout_seconds = no_time_out_seconds;
+    script("{snap shown}{Esc}");
+    Outcome outcome = run_view_file();
+    EXPECT_EQ(outcome.key_result, key_result_stop);
+    EXPECT_GE(outcome.hundredths, 200u);
+    EXPECT_FALSE(snap("shown").text_mode);
+}
+
+}  // namespace

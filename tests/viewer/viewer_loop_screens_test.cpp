@@ -140,3 +140,54 @@ TEST_P(ViewerSettingsBackTest, PutBackOnLeaving) {
 INSTANTIATE_TEST_SUITE_P(MayLeaveMode, ViewerSettingsBackTest, ::testing::Values(0, 1));
 
 }  // namespace
+
+namespace {
+
+int beeps = 0;
+void count_beep() { ++beeps; }
+
+class ViewerBeepTest : public ViewerScreensTest {
+  protected:
+    void SetUp() override {
+        ViewerScreensTest::SetUp();
+        beeps = 0;
+        pc::set_beep_sink(count_beep);
+    }
+    void TearDown() override {
+        pc::set_beep_sink(nullptr);
+        ViewerScreensTest::TearDown();
+    }
+};
+
+TEST_F(ViewerBeepTest, BeepAfterEachDrawing) {
+    script("{Del}{Esc}");
+    run_view_file();
+    EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(ViewerBeepTest, NoBeepWhenSwitchedOff) {
+    settings.beep_at_end = 0;
+    script("{Del}{Esc}");
+    run_view_file();
+    EXPECT_EQ(beeps, 0);
+}
+
+// A GIF whose image leaves the right part of its logical screen bare: after a jump, the
+// bare part shows the background colour, not what the screen held before.
+TEST_F(ViewerScreensTest, BackgroundBesideASmallerImage) {
+    const Rgb background{0, 0, 160};
+    GifWriter w;
+    w.header(640, 400, {Rgb{200, 200, 200}, Rgb{255, 255, 255}, background, Rgb{0, 0, 0}}, 2);
+    w.image(0, 0, 600, 400, std::vector<uint8_t>(600 * 400, 0));
+    w.trailer();
+    make_current(write_file("BARE.GIF", w.bytes));
+    script("{Ctrl-PgDn}{snap corner}{Esc}");
+    run_view_file();
+    std::string where;
+    EXPECT_EQ(differences(snap("corner").frame,
+                          [&](int x, int) { return x + 320 < 600 ? 0xC8C8C8u : rgb_of(background); }, where),
+              0u)
+        << where;
+}
+
+}  // namespace
