@@ -111,8 +111,9 @@ bool fast_pan_possible() {
 void show_info_line() {
     // The name (at most 89 characters) and three numbers of at most five digits.
     char text[90 + 3 * 6 + 1];
-    text[0] = 0;
-    std::strncat(text, current_file_name, sizeof current_file_name - 1);
+    const size_t name_length = strnlen(current_file_name, sizeof current_file_name - 1);
+    std::memcpy(text, current_file_name, name_length);
+    text[name_length] = 0;
     std::strcat(text, " ");
     append_number(text, image_info.screen_width);
     std::strcat(text, "x");
