@@ -189,7 +189,8 @@ void view_tagged_files(uint16_t repeat) {
     }
 }
 
-void show_matching_files(uint16_t start_at_last, uint16_t& status, uint16_t& key_result, const char*& key_text) {
+void show_matching_files(uint16_t start_at_last, uint16_t& status, uint16_t& key_result,
+                         const char*& key_text) {
     status = 0;
     if (list_pattern[0] == 0) {
         text_mode_message("No file specified\r\n");

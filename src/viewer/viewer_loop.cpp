@@ -371,7 +371,8 @@ void view_image(uint16_t print_after, uint16_t& key_result, const char*& key_tex
             last_key = k;
             break;
         }
-        if (settings.timeout_seconds != no_time_out_seconds && seconds_since(started) >= settings.timeout_seconds)
+        if (settings.timeout_seconds != no_time_out_seconds &&
+            seconds_since(started) >= settings.timeout_seconds)
             break;
     }
 

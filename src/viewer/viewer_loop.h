@@ -15,5 +15,5 @@ constexpr uint16_t key_result_jump = 5;      // programmed: continue at the labe
 // Shows the open file's current image and works the keys. With print_after the picture is
 // printed once drawn and the viewer goes on as after Enter. key_text is set only for a
 // programmed key (otherwise left as it was). The file is closed on return.
-void view_image(uint16_t print_after, uint16_t& key_result, const char*& key_text,
-                uint16_t& decode_error, uint16_t& print_error);
+void view_image(uint16_t print_after, uint16_t& key_result, const char*& key_text, uint16_t& decode_error,
+                uint16_t& print_error);

@@ -70,7 +70,8 @@ void toggle_invert() {
 }
 
 void next_dither() {
-    settings.display_dither = settings.display_dither >= last_dither_kind ? 1 : uint16_t(settings.display_dither + 1);
+    settings.display_dither =
+        settings.display_dither >= last_dither_kind ? 1 : uint16_t(settings.display_dither + 1);
     clip_to_view();
     build_colour_mapping();
     draw_picture();

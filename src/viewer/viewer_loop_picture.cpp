@@ -36,7 +36,8 @@ void place_picture() {
     settings.window_offset_y = saved_view_settings.window_offset_y;
     if (!settings.center_image || viewing_text_file()) return;
     if (uint32_t(view.scaled_last_x) + 2 < view.view_width)
-        settings.window_offset_x = uint16_t(settings.window_offset_x + (view.view_width - view.scaled_last_x + 1) / 2);
+        settings.window_offset_x =
+            uint16_t(settings.window_offset_x + (view.view_width - view.scaled_last_x + 1) / 2);
     if (uint32_t(view.scaled_last_y) + 2 < view.view_height)
         settings.window_offset_y =
             uint16_t(settings.window_offset_y + (view.view_height - view.scaled_last_y + 1) / 2);
@@ -132,11 +133,13 @@ void show_help() {
     restore_text_mode();
     write_text("Some keys apply only to graphics images\r\n\r\nPgDn,PgUp = next/previous file\r\n");
     write_text(
-        "+,- = zoom in/out\r\narrows = normal pan\r\nctrl-arrows = coarse pan\r\nctrl-Home/End/PgUp/PgDn = pan "
+        "+,- = zoom in/out\r\narrows = normal pan\r\nctrl-arrows = coarse pan\r\nctrl-Home/End/PgUp/PgDn = "
+        "pan "
         "to corners\r\nalt-u,d,r,l = fine pan\r\na,ctrl-a = autoscale/reset scale\r\n");
     write_text("alt-p = Print entire image\r\nalt-s = Print screen\r\n");
     write_text(
-        "b,B,ctrl-b = brightness hi/lo/reset\r\ng,G,ctrl-g = contrast lo/hi/reset\r\ni = invert\r\nf = dither "
+        "b,B,ctrl-b = brightness hi/lo/reset\r\ng,G,ctrl-g = contrast lo/hi/reset\r\ni = invert\r\nf = "
+        "dither "
         "cycle\r\n@ = freeze image\r\ninsert = image info\r\ndel = redraw\r\nesc = abort\r\n");
     press_enter_to_continue();
     enter_image_mode();

@@ -61,8 +61,10 @@ void zoom_in() {
     if (new_x <= sx || new_y <= sy || !fits_coordinates(image_info.screen_width, new_x) ||
         !fits_coordinates(image_info.screen_height, new_y))
         return;
-    const uint16_t centre_x = mul_div_word(zoom_centre(view.scaled_last_x, view.view_width, view.pan_x), z, 100);
-    const uint16_t centre_y = mul_div_word(zoom_centre(view.scaled_last_y, view.view_height, view.pan_y), z, 100);
+    const uint16_t centre_x =
+        mul_div_word(zoom_centre(view.scaled_last_x, view.view_width, view.pan_x), z, 100);
+    const uint16_t centre_y =
+        mul_div_word(zoom_centre(view.scaled_last_y, view.view_height, view.pan_y), z, 100);
     sx = new_x;
     sy = new_y;
     view.scaled_last_x = mul_div_word(view.scaled_last_x, z, 100);
@@ -79,8 +81,10 @@ void zoom_out() {
     const uint16_t new_y = mul_div_word(sy, 100, z);
     // Scales stay at least 1: a zoom out that would reach 0 is refused.
     if (new_x == 0 || new_y == 0) return;
-    const uint16_t centre_x = mul_div_word(zoom_centre(view.scaled_last_x, view.view_width, view.pan_x), 100, z);
-    const uint16_t centre_y = mul_div_word(zoom_centre(view.scaled_last_y, view.view_height, view.pan_y), 100, z);
+    const uint16_t centre_x =
+        mul_div_word(zoom_centre(view.scaled_last_x, view.view_width, view.pan_x), 100, z);
+    const uint16_t centre_y =
+        mul_div_word(zoom_centre(view.scaled_last_y, view.view_height, view.pan_y), 100, z);
     sx = new_x;
     sy = new_y;
     view.scaled_last_x = mul_div_word(view.scaled_last_x, 100, z);
@@ -96,8 +100,8 @@ void autoscale() {
     compute_scale(view.view_width, view.view_height);
     settings.prescale_mode = prescale_manual;
     const uint16_t new_x = settings.scale_x_percent, new_y = settings.scale_y_percent;
-    redraw_zoomed(mul_div_word(centre_x, new_x, old_x ? old_x : 1), mul_div_word(centre_y, new_y, old_y ? old_y : 1),
-                  new_x < old_x || new_y < old_y);
+    redraw_zoomed(mul_div_word(centre_x, new_x, old_x ? old_x : 1),
+                  mul_div_word(centre_y, new_y, old_y ? old_y : 1), new_x < old_x || new_y < old_y);
 }
 
 void reset_scale() {

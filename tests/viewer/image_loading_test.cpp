@@ -51,7 +51,9 @@ class ImageLoadingTest : public ViewerLoopTest {
         ViewerLoopTest::SetUp();
         settings.video_mode = entry_of(0x13);
     }
-    static uint32_t centre_colour(const Snap& s) { return pixel_at(s.frame, s.frame.width / 2, s.frame.height / 2); }
+    static uint32_t centre_colour(const Snap& s) {
+        return pixel_at(s.frame, s.frame.width / 2, s.frame.height / 2);
+    }
 };
 
 TEST_F(ImageLoadingTest, EachTypeGoesToItsReader) {
@@ -119,7 +121,8 @@ TEST_F(ImageLoadingTest, SizeQuery) {
 TEST_F(ImageLoadingTest, SizeQueryOfWhatCannotBeRead) {
     write_file("BROKEN.GIF", {'N', 'O', 'T'});
     write_file("PICTURE.DAT", flat_gif(32, 20, blue));
-    for (std::string name : {std::string(), dos_name("MISSING.GIF"), dos_name("BROKEN.GIF"), dos_name("PICTURE.DAT")}) {
+    for (std::string name :
+         {std::string(), dos_name("MISSING.GIF"), dos_name("BROKEN.GIF"), dos_name("PICTURE.DAT")}) {
         make_current(name);
         const std::string before = screen_text();
         uint16_t height = 1, width = 1, colours = 1;
@@ -289,9 +292,10 @@ class MultiImageTest : public ImageLoadingTest {
   protected:
     void SetUp() override {
         ImageLoadingTest::SetUp();
-        const std::string command = "convert -size 320x200 xc:'rgb(200,40,40)' xc:'rgb(40,200,40)' "
-                                    "xc:'rgb(40,40,200)' -type Palette -depth 8 -compress none '" +
-                                    host_path("THREE.TIF").string() + "' 2>/dev/null";
+        const std::string command =
+            "convert -size 320x200 xc:'rgb(200,40,40)' xc:'rgb(40,200,40)' "
+            "xc:'rgb(40,40,200)' -type Palette -depth 8 -compress none '" +
+            host_path("THREE.TIF").string() + "' 2>/dev/null";
         if (std::system(command.c_str()) != 0) GTEST_SKIP() << "ImageMagick convert is not available";
         make_current(dos_name("THREE.TIF"));
     }

@@ -23,9 +23,14 @@ struct ExitCase {
 };
 
 const ExitCase exit_cases[] = {
-    {"{Esc}", key_result_stop},       {"{Bksp}", key_result_previous}, {"{PgUp}", key_result_previous},
-    {"{PgDn}", key_result_next},      {"{Enter}", key_result_next},    {"@{Esc}", key_result_stop},
-    {"@x", key_result_next},          {"@{PgUp}", key_result_previous},
+    {"{Esc}", key_result_stop},
+    {"{Bksp}", key_result_previous},
+    {"{PgUp}", key_result_previous},
+    {"{PgDn}", key_result_next},
+    {"{Enter}", key_result_next},
+    {"@{Esc}", key_result_stop},
+    {"@x", key_result_next},
+    {"@{PgUp}", key_result_previous},
     {"{Right}x{Esc}", key_result_stop},  // other keys do not end the picture
 };
 

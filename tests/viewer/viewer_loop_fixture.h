@@ -137,7 +137,8 @@ class ViewerLoopTest : public ::testing::Test {
             }
             if (text.compare(i, 6, "{wait ") == 0) {
                 size_t close = text.find('}', i);
-                steps_.push_back({Step::wait, {}, {}, uint64_t(std::stoul(text.substr(i + 6, close - i - 6)))});
+                steps_.push_back(
+                    {Step::wait, {}, {}, uint64_t(std::stoul(text.substr(i + 6, close - i - 6)))});
                 i = close;
                 continue;
             }
@@ -325,7 +326,8 @@ struct TestPicture {
             p.palette.push_back(Rgb{uint8_t((i % 64) << 2), uint8_t((i / 64) << 6 | 0x20), 0x80});
         p.pixels.resize(size_t(width) * size_t(height));
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) p.pixels[size_t(y) * size_t(width) + size_t(x)] = uint8_t(x + 3 * y);
+            for (int x = 0; x < width; ++x)
+                p.pixels[size_t(y) * size_t(width) + size_t(x)] = uint8_t(x + 3 * y);
         return p;
     }
 

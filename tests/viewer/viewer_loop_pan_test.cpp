@@ -29,7 +29,8 @@ class ViewerPanTest : public ViewerLoopTest {
         EXPECT_EQ(s.pan_x, pan_x) << name;
         EXPECT_EQ(s.pan_y, pan_y) << name;
         std::string where;
-        EXPECT_EQ(differences(s.frame, [&](int x, int y) { return picture_.colour(pan_x + x, pan_y + y); }, where),
+        EXPECT_EQ(differences(
+                      s.frame, [&](int x, int y) { return picture_.colour(pan_x + x, pan_y + y); }, where),
                   0u)
             << name << " " << where;
     }
@@ -72,7 +73,8 @@ const PanCase pan_cases[] = {
     {"{Up}{Ctrl-Home}", 0, 0},
 };
 
-class ViewerPanCaseTest : public ViewerPanTest, public ::testing::WithParamInterface<std::tuple<PanCase, bool>> {};
+class ViewerPanCaseTest : public ViewerPanTest,
+                          public ::testing::WithParamInterface<std::tuple<PanCase, bool>> {};
 
 TEST_P(ViewerPanCaseTest, ShowsTheWindowAtItsPan) {
     const auto& [c, with_extension] = GetParam();

@@ -50,7 +50,10 @@ TEST_F(ViewerScreensTest, HelpScreenThenThePictureAgain) {
     const Snap& after = snap("after");
     ASSERT_FALSE(after.text_mode);
     std::string where;
-    EXPECT_EQ(differences(after.frame, [](int, int) { return rgb_of(grey); }, where), 0u) << where;
+    EXPECT_EQ(differences(
+                  after.frame, [](int, int) { return rgb_of(grey); }, where),
+              0u)
+        << where;
 }
 
 // The information line: the name and the size, in the bottom rows of the screen.
@@ -89,7 +92,8 @@ TEST_F(ViewerScreensTest, DetailedInformationNamesTheDisplayMode) {
     const Snap& s = snap("mode");
     ASSERT_TRUE(s.text_mode);
     const VideoMode& m = video_mode_table[entry_of(0x13)];
-    EXPECT_NE(s.text.find("Display Mode : " + std::string(m.family) + " 320x200x256"), std::string::npos) << s.text;
+    EXPECT_NE(s.text.find("Display Mode : " + std::string(m.family) + " 320x200x256"), std::string::npos)
+        << s.text;
 }
 
 TEST_F(ViewerScreensTest, NoUsableModeSkipsThePicture) {
@@ -184,8 +188,9 @@ TEST_F(ViewerScreensTest, BackgroundBesideASmallerImage) {
     script("{Ctrl-PgDn}{snap corner}{Esc}");
     run_view_file();
     std::string where;
-    EXPECT_EQ(differences(snap("corner").frame,
-                          [&](int x, int) { return x + 320 < 600 ? 0xC8C8C8u : rgb_of(background); }, where),
+    EXPECT_EQ(differences(
+                  snap("corner").frame,
+                  [&](int x, int) { return x + 320 < 600 ? 0xC8C8C8u : rgb_of(background); }, where),
               0u)
         << where;
 }

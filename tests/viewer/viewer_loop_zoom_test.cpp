@@ -21,13 +21,14 @@ class ViewerZoomTest : public ViewerLoopTest {
         const Snap& s = snap(name);
         std::string where;
         const uint32_t background = picture_.colour(0, 0);
-        EXPECT_EQ(differences(s.frame,
-                              [&](int x, int y) {
-                                  if (x < left || y < top || x >= right || y >= bottom) return background;
-                                  auto [sx, sy] = source(x - left, y - top);
-                                  return picture_.colour(sx, sy);
-                              },
-                              where),
+        EXPECT_EQ(differences(
+                      s.frame,
+                      [&](int x, int y) {
+                          if (x < left || y < top || x >= right || y >= bottom) return background;
+                          auto [sx, sy] = source(x - left, y - top);
+                          return picture_.colour(sx, sy);
+                      },
+                      where),
                   0u)
             << name << " " << where;
     }
@@ -52,7 +53,12 @@ TEST_F(ViewerZoomTest, InAndOutAroundTheCentre) {
     expect_screen("at50", [](int x, int y) { return std::pair{2 * x, 2 * y + 1}; });
     // 25 %: 160 x 100, centred in a cleared screen.
     EXPECT_EQ(snap("at25").scale_x, 25);
-    expect_screen("at25", [](int x, int y) { return std::pair{4 * x, 4 * y + 3}; }, 81, 51, 81 + 160, 51 + 100);
+    expect_screen(
+        "at25",
+        [](int x, int y) {
+            return std::pair{4 * x, 4 * y + 3};
+        },
+        81, 51, 81 + 160, 51 + 100);
     expect_screen("again50", [](int x, int y) { return std::pair{2 * x, 2 * y + 1}; });
 
     // The scales are the user's again.
@@ -82,10 +88,8 @@ struct ScaleCase {
 const ScaleCase scale_cases[] = {
     {101, 50, "+", 51},   // 50 x 101 / 100 = 50: the scale still grows by 1
     {200, 50, "+", 100},  //
-    {300, 300, "-", 100},
-    {200, 2, "-", 1},
-    {200, 1, "-", 1},    // below 1 nothing happens
-    {400, 2, "-", 2},    // 2 x 100 / 400 = 0: refused
+    {300, 300, "-", 100}, {200, 2, "-", 1}, {200, 1, "-", 1},  // below 1 nothing happens
+    {400, 2, "-", 2},                                          // 2 x 100 / 400 = 0: refused
     {400, 300, "-", 75},
 };
 
