@@ -222,5 +222,5 @@ struct TiffBytes {
 
 // Runs a shell command quietly; true when it succeeded.
 inline bool run_tool(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
 }
