@@ -30,6 +30,22 @@ void store_entry(uint16_t number, uint16_t mode_number, uint16_t width, uint16_t
     // mode_user_choice belongs to the entry number and survives rebuilds.
 }
 
+// The families say which modes a display could take, but some BIOSes refuse members of
+// them: an EGA on a mono monitor sets only 0Fh, on a colour monitor every EGA mode but 0Fh,
+// and the MCGA none of the EGA's planar modes. A picture chosen for a refused mode would
+// never reach the screen.
+bool bios_sets_mode(uint16_t code, uint16_t mode_number) {
+    const bool ega_planar = mode_number >= 0x0D && mode_number <= 0x10;
+    switch (code) {
+        case display_ega_mono: return mode_number == 0x0F;
+        case display_ega_colour: return mode_number != 0x0F;
+        case display_mcga_ega:
+        case display_mcga_mono:
+        case display_mcga_colour: return !ega_planar;
+        default: return true;
+    }
+}
+
 }  // namespace
 
 bool crt_controller_present(uint16_t port) {
@@ -128,5 +144,7 @@ void build_mode_table() {
             if ((mask & (1u << bit)) != 0 && std::strcmp(video_mode_table[n].family, family_names[bit]) == 0)
                 video_mode_table[n].detected = 1;
         }
+        if (n <= builtin_mode_count && !bios_sets_mode(display_code, video_mode_table[n].mode_number))
+            video_mode_table[n].detected = 0;
     }
 }

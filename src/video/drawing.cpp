@@ -3,7 +3,9 @@
 // makes one indirect call through the operations copied at mode selection.
 #include "video/drawing.h"
 
+#include "video/detect.h"
 #include "video/drawing_ops.h"
+#include "video/video_mode.h"
 
 namespace {
 
@@ -49,6 +51,16 @@ const DrawingMode drawing_modes[] = {
          scroll_refused, scroll_refused, scroll_refused),
 };
 
+// The MCGA has no graphics controller: its mode 11h is one plain bit a pixel at A000h, and
+// the planar writes would leave stray bits at the ragged ends of rows.
+const DrawingMode mcga_mode_11h = mode(0x11, 640, 480, 0xA000, 80, 0, 0, 1, write_single_bits, read_bios_pixels,
+                                       row_copy_up, row_copy_down, packed_shift_left, packed_shift_right);
+
+bool mcga_fitted() {
+    const uint16_t code = detect_display();
+    return code == display_mcga_ega || code == display_mcga_mono || code == display_mcga_colour;
+}
+
 // Before any selection every row and scroll is refused.
 DrawingMode current = mode(0, 0, 0, 0, 0, 0, 0, 0, write_nothing, read_nothing, scroll_refused, scroll_refused,
                            scroll_refused, scroll_refused);
@@ -72,6 +84,10 @@ uint16_t builtin_cursor = 0;
 }  // namespace
 
 uint16_t select_drawing_mode(uint16_t mode_number) {
+    if (mode_number == 0x11 && mcga_fitted()) {
+        current = mcga_mode_11h;
+        return 0;
+    }
     for (const DrawingMode& m : drawing_modes) {
         if (m.mode_number == mode_number) {
             current = m;

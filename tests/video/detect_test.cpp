@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
     EveryAdapter, Detection,
     ::testing::Values(
         DetectionCase{pc::Adapter::vga, 8, "VGA with Color monitor", {1, 2, 4, 5, 6, 7, 8, 9, 10}, false},
-        DetectionCase{pc::Adapter::ega, 4, "EGA with EGA color monitor", {1, 2, 4, 5, 6, 7}, false},
-        DetectionCase{pc::Adapter::ega_mono, 5, "EGA with Mono monitor", {1, 2, 4, 5, 6, 7}, true},
+        DetectionCase{pc::Adapter::ega, 4, "EGA with EGA color monitor", {1, 2, 4, 5, 7}, false},
+        DetectionCase{pc::Adapter::ega_mono, 5, "EGA with Mono monitor", {6}, true},
         DetectionCase{pc::Adapter::cga, 2, "CGA", {1, 2}, false},
-        DetectionCase{pc::Adapter::mcga, 12, "MCGA with Color monitor", {1, 2, 4, 5, 6, 7, 8, 10}, false},
+        DetectionCase{pc::Adapter::mcga, 12, "MCGA with Color monitor", {1, 2, 8, 10}, false},
         DetectionCase{pc::Adapter::herc, 1, "MDA/Hercules", {3}, true},
         DetectionCase{pc::Adapter::att, 2, "CGA", {1, 2}, false},
         DetectionCase{pc::Adapter::none, 0, "??", {}, false}));

@@ -41,6 +41,8 @@ const ModeCase builtin_cases[] = {
     {pc::Adapter::vga, 0x11, 640, 480, 2, true},    {pc::Adapter::vga, 0x12, 640, 480, 16, false},
     {pc::Adapter::vga, 0x13, 320, 200, 256, false}, {pc::Adapter::att, 0x40, 640, 400, 2, false},
     {pc::Adapter::att, 0x42, 640, 400, 16, false},
+    // The MCGA has no graphics controller: its mode 11h is one plain bit a pixel.
+    {pc::Adapter::mcga, 0x11, 640, 480, 2, false},
 };
 
 uint8_t readback(const ModeCase& c, uint8_t written) {

@@ -1,0 +1,241 @@
+// One picture on every display adapter and mode the program draws: a 320 x 200 GIF whose
+// left half is dark navy and right half pale yellow, viewed with the mode forced or chosen
+// automatically. Each snapshot must have the mode's size, only colours the adapter can show,
+// and the picture where it belongs: dark on the left, bright on the right. The information
+// screens and the information line are read from the same runs.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "browser_run_fixture.h"
+
+namespace {
+
+// What the adapter's palette allows in a snapshot.
+enum class Colours {
+    cga_four,     // at most 4 colours, each one of the 16 RGBI colours
+    two,          // at most 2 colours
+    rgbi_sixteen, // at most 16 colours, every component 0, 55h, AAh or FFh (16 of the EGA's 64)
+    dac_sixteen,  // at most 16 colours of the VGA's 262144
+    dac_256,      // at most 256 colours
+};
+
+struct AdapterCase {
+    const char* adapter;
+    const char* mode_option;  // "-m0" is the automatic choice
+    int width, height;        // the snapshot: the mode's frame
+    Colours colours;
+    bool exact;  // the DAC holds the picture's own colours (within its 6 bits)
+};
+
+std::ostream& operator<<(std::ostream& out, const AdapterCase& c) {
+    return out << c.adapter << " " << c.mode_option;
+}
+
+const AdapterCase adapter_cases[] = {
+    {"cga", "-m0", 320, 200, Colours::cga_four, false},         // 04h chosen for two colours
+    {"cga", "-m1", 320, 200, Colours::cga_four, false},         // 04h
+    {"cga", "-m2", 640, 200, Colours::two, false},              // 06h
+    {"ega", "-m0", 320, 200, Colours::cga_four, false},         // 04h again
+    {"ega", "-m4", 320, 200, Colours::rgbi_sixteen, false},     // 0Dh
+    {"ega", "-m5", 640, 200, Colours::rgbi_sixteen, false},     // 0Eh
+    {"ega", "-m7", 640, 350, Colours::rgbi_sixteen, false},     // 10h, 16 of 64
+    {"ega-mono", "-m0", 640, 350, Colours::two, false},         // 0Fh, the one mode it shows
+    {"ega-mono", "-m6", 640, 350, Colours::two, false},         // 0Fh
+    {"mcga", "-m0", 320, 200, Colours::cga_four, false},        // 04h
+    {"mcga", "-m8", 640, 480, Colours::two, false},             // 11h
+    {"mcga", "-m10", 320, 200, Colours::dac_256, true},         // 13h
+    {"vga", "-m0", 320, 200, Colours::cga_four, false},         // 04h
+    {"vga", "-m4", 320, 200, Colours::rgbi_sixteen, false},     // 0Dh
+    {"vga", "-m6", 640, 350, Colours::two, false},              // 0Fh
+    {"vga", "-m7", 640, 350, Colours::rgbi_sixteen, false},     // 10h
+    {"vga", "-m8", 640, 480, Colours::two, false},              // 11h
+    {"vga", "-m9", 640, 480, Colours::dac_sixteen, true},       // 12h
+    {"vga", "-m10", 320, 200, Colours::dac_256, true},          // 13h
+    {"herc", "-m0", 720, 348, Colours::two, false},             // the graphics page
+    {"herc", "-m3", 720, 348, Colours::two, false},
+    {"att", "-m0", 320, 200, Colours::cga_four, false},         // 04h
+    {"att", "-m11", 640, 400, Colours::two, false},             // 40h
+    {"att", "-m12", 640, 400, Colours::rgbi_sixteen, false},    // 42h
+};
+
+const int dark[3] = {20, 20, 60}, bright[3] = {250, 230, 120};
+
+class AdapterRun : public BrowserRun, public testing::WithParamInterface<AdapterCase> {
+  protected:
+    void SetUp() override {
+        BrowserRun::SetUp();
+        make_split_gif("SPLIT.GIF");
+    }
+
+    // 320 x 200, two colours: index 0 dark on the left half, index 1 bright on the right.
+    void make_split_gif(const std::string& name) {
+        std::string path = (dir_ / name).string();
+        int error = 0;
+        GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+        ASSERT_NE(gif, nullptr);
+        GifColorType colours[2] = {rgb(dark[0], dark[1], dark[2]), rgb(bright[0], bright[1], bright[2])};
+        ColorMapObject* map = GifMakeMapObject(2, colours);
+        EGifPutScreenDesc(gif, 320, 200, 1, 0, map);
+        EGifPutImageDesc(gif, 0, 0, 320, 200, false, nullptr);
+        std::vector<GifPixelType> row(320, 0);
+        for (int x = 160; x < 320; ++x) row[size_t(x)] = 1;
+        for (int y = 0; y < 200; ++y) EGifPutLine(gif, row.data(), 320);
+        EGifCloseFile(gif, &error);
+        GifFreeMapObject(map);
+    }
+
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgb;  // 3 bytes a pixel, rows top down
+        const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
+    };
+
+    // A snapshot's pixels, read back through ImageMagick.
+    Frame frame(const std::string& snap) {
+        Frame f;
+        std::string png = read_file(dir_ / (snap + ".png"));
+        if (png.size() < 24) return f;
+        auto be32 = [&](size_t at) {
+            return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 | int(uint8_t(png[at + 2])) << 8 |
+                   int(uint8_t(png[at + 3]));
+        };
+        f.width = be32(16);
+        f.height = be32(20);
+        std::string command = "/usr/bin/convert " + quoted((dir_ / (snap + ".png")).string()) + " -depth 8 rgb:-";
+        if (FILE* p = popen(command.c_str(), "r")) {
+            f.rgb.resize(size_t(f.width) * size_t(f.height) * 3);
+            size_t got = fread(f.rgb.data(), 1, f.rgb.size(), p);
+            pclose(p);
+            f.rgb.resize(got);
+        }
+        return f;
+    }
+
+    static double luminance(const uint8_t* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; }
+
+    // Mean luminance of a rectangle of the frame.
+    static double mean(const Frame& f, int x0, int y0, int w, int h) {
+        double sum = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) sum += luminance(f.at(x, y));
+        return sum / (double(w) * h);
+    }
+};
+
+bool rgbi_component(uint8_t v) { return v == 0 || v == 0x55 || v == 0xAA || v == 0xFF; }
+
+TEST_P(AdapterRun, ThePictureFillsTheModeInColoursTheAdapterShows) {
+    const AdapterCase& c = GetParam();
+    if (access("/usr/bin/convert", X_OK) != 0) GTEST_SKIP() << "ImageMagick is not installed";
+    ASSERT_EQ(run("{wait 30}{snap s}{Esc}", {std::string("--adapter=") + c.adapter, c.mode_option, "-rn", "SPLIT.GIF"}),
+              0)
+        << err_;
+    Frame f = frame("s");
+    ASSERT_EQ(f.width, c.width);
+    ASSERT_EQ(f.height, c.height);
+    ASSERT_EQ(f.rgb.size(), size_t(c.width) * size_t(c.height) * 3);
+    EXPECT_FALSE(has_text_snap("s")) << "a graphics mode, not the text screen";
+
+    std::set<uint32_t> seen;
+    for (size_t i = 0; i < f.rgb.size(); i += 3) {
+        seen.insert(uint32_t(f.rgb[i]) << 16 | uint32_t(f.rgb[i + 1]) << 8 | f.rgb[i + 2]);
+    }
+    size_t limit = c.colours == Colours::cga_four       ? 4
+                   : c.colours == Colours::two          ? 2
+                   : c.colours == Colours::dac_256      ? 256
+                                                        : 16;
+    EXPECT_LE(seen.size(), limit);
+    if (c.colours == Colours::cga_four || c.colours == Colours::rgbi_sixteen) {
+        for (uint32_t colour : seen) {
+            EXPECT_TRUE(rgbi_component(uint8_t(colour >> 16)) && rgbi_component(uint8_t(colour >> 8)) &&
+                        rgbi_component(uint8_t(colour)))
+                << std::hex << colour << " is none of the EGA's 64 colours";
+        }
+    }
+
+    // Centred when the mode is larger than the picture: the offset is half of the size less
+    // the last column (row) number, rounded up.
+    const int left = c.width > 320 ? (c.width - 319 + 1) / 2 : 0, top = c.height > 200 ? (c.height - 199 + 1) / 2 : 0;
+    // Halves of the picture, kept a few pixels away from the split and the edges.
+    const double dark_half = mean(f, left + 8, top + 8, 144, 184);
+    const double bright_half = mean(f, left + 168, top + 8, 144, 184);
+    EXPECT_GT(bright_half - dark_half, 100) << "dark " << dark_half << ", bright " << bright_half;
+    // The bright half is one colour throughout: nothing drawn over it, nothing missing.
+    const uint8_t* first = f.at(left + 160, top);
+    for (int y = top; y < top + 200; ++y)
+        for (int x = left + 160; x < left + 320; ++x)
+            ASSERT_EQ(0, std::memcmp(f.at(x, y), first, 3)) << "at " << x << "," << y;
+    // And nothing right of the picture in the wider modes.
+    if (c.width > 320) {
+        for (int y = 0; y < c.height; ++y)
+            for (int x = left + 320; x < c.width; ++x)
+                ASSERT_LT(luminance(f.at(x, y)), luminance(first)) << "at " << x << "," << y;
+    }
+    if (c.exact) {
+        // The DAC's 6 bits give each component within 4 of the picture's.
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(f.at(left + 80, top + 100)[k], dark[k], 4);
+            EXPECT_NEAR(f.at(left + 240, top + 100)[k], bright[k], 4);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAdapter, AdapterRun, testing::ValuesIn(adapter_cases),
+                         [](const testing::TestParamInfo<AdapterCase>& info) {
+                             std::string name = std::string(info.param.adapter) + "_" + (info.param.mode_option + 1);
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
+
+class InformationRun : public AdapterRun {};
+
+TEST_F(InformationRun, DetailedInformationScreensThenTheInformationLine) {
+    // -idy: the file's screen before the mode is entered, the image's screen during the
+    // decode; Ins then writes the name and size over the bottom of the picture.
+    ASSERT_EQ(run("{snap header}{Enter}{wait 5}{snap image}{Enter}{wait 20}{snap before}{Ins}{wait 20}"
+                  "{snap line}{Esc}",
+                  {"--adapter=vga", "-idy", "-m10", "-rn", "SPLIT.GIF"}),
+              0)
+        << err_;
+    auto shows = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    std::vector<std::string> header = snap_lines("header");
+    ASSERT_EQ(header.size(), 25u);
+    EXPECT_TRUE(shows(header, "File: SPLIT.GIF"));
+    EXPECT_TRUE(shows(header, " Raster Size = 320 x 200   Global Colormap = Present    Resolution = 1"));
+    EXPECT_TRUE(shows(header, "  Bits/Pixel = 1             No. of Colors = 2          Background = 0"));
+    EXPECT_TRUE(shows(header, "Display Mode : MCGA 320x200x256"));
+    EXPECT_TRUE(shows(header, "Press Enter to Continue"));
+    std::vector<std::string> image = snap_lines("image");
+    ASSERT_EQ(image.size(), 25u);
+    EXPECT_TRUE(shows(image, "Image Number: 1"));
+    EXPECT_TRUE(shows(image, "Picture Size = 320 x 200       Left Margin = 0          Top Margin = 0"));
+    EXPECT_TRUE(shows(image, "   Non-interlaced"));
+
+    // The line is drawn in the font at the bottom centre in display colour 1 (the bright
+    // one); before Ins the bottom rows show only the dark and bright halves.
+    Frame before = frame("before"), line = frame("line");
+    ASSERT_EQ(line.width, 320);
+    ASSERT_EQ(line.height, 200);
+    int changed_left = 320, changed_right = -1, changed_top = 200;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (std::memcmp(before.at(x, y), line.at(x, y), 3) != 0) {
+                changed_left = std::min(changed_left, x);
+                changed_right = std::max(changed_right, x);
+                changed_top = std::min(changed_top, y);
+            }
+    ASSERT_GE(changed_right, 0) << "Ins drew nothing";
+    EXPECT_GE(changed_top, 184) << "the line sits on the bottom rows";
+    // "SPLIT.GIF 320x200x2" is 19 characters of 8 pixels, centred.
+    EXPECT_NEAR((changed_left + changed_right) / 2.0, 160, 8);
+    EXPECT_LE(changed_right - changed_left + 1, 19 * 8);
+}
+
+}  // namespace
