@@ -1,0 +1,12 @@
+#include "fuzz_entries.h"
+
+const FuzzEntry fuzz_entries[] = {
+    {"gif", fuzz_gif},
+    {"tiff", fuzz_tiff},
+    {"pcx", fuzz_pcx},
+    {"text", fuzz_text},
+    {"option_line", fuzz_option_line},
+    {"slideshow", fuzz_slideshow},
+    {"deweave", fuzz_deweave},
+    {nullptr, nullptr},
+};

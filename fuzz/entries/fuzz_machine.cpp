@@ -1,0 +1,110 @@
+#include "fuzz_machine.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "console/console.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "readers/buffered_file.h"
+#include "settings/settings.h"
+#include "video/detect.h"
+#include "video/mode_selection.h"
+#include "video/video_mode.h"
+#include "viewer/image_mode.h"
+#include "viewer/row_interface.h"
+#include "viewer/view_geometry.h"
+
+namespace {
+
+constexpr int blocking_reads_allowed = 300;
+constexpr uint16_t escape_key = 0x011B;
+int blocking_reads = 0;
+
+std::string make_folder() {
+    char name[16];
+    std::snprintf(name, sizeof name, "LF%06X", unsigned(getpid()) & 0xFFFFFF);
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(folder);
+    // Wildcards in slideshow lines and the utility's temporary file stay inside it.
+    std::filesystem::current_path(folder);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(fuzz_folder(), ignored);
+    });
+    return folder.string();
+}
+
+}  // namespace
+
+const std::string& fuzz_folder() {
+    static const std::string folder = make_folder();
+    return folder;
+}
+
+void fuzz_boot() {
+    // A run given up inside a reader leaves the input file open.
+    if (input_file.is_open) close_input();
+    // Only this input's files are there to be found by name patterns.
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz_folder(), ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
+    pc::MachineConfig config;
+    config.adapter = pc::Adapter::vga;
+    config.host_program_directory = fuzz_folder();
+    pc::boot(config);
+    blocking_reads = 0;
+    pc::set_input_pump([](bool will_block) {
+        if (!will_block) return;
+        if (++blocking_reads > blocking_reads_allowed) throw KeysUsedUp{};
+        pc::keyboard_push(escape_key);
+    });
+    settings = Settings{};
+    video_startup();
+    report_errors = 1;
+}
+
+std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size) {
+    std::ofstream out(std::filesystem::path(fuzz_folder()) / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    out.close();
+    std::string dos = "C:" + fuzz_folder() + "\\" + name;
+    for (char& c : dos)
+        if (c == '/') c = '\\';
+    return dos;
+}
+
+void fuzz_draw(void (*decode)(uint16_t& failed)) {
+    uint16_t entry = 0;
+    for (uint16_t n = 1; n <= video_mode_entries; ++n) {
+        const VideoMode& m = video_mode_table[n];
+        if (m.mode_number == 0x13 && m.width == 320 && m.colours == 256) entry = n;
+    }
+    if (entry == 0) return;
+    settings.video_mode = entry;
+    settings.prescale_mode = 1;
+    compute_view_size();
+    view.pan_x = 0;
+    view.pan_y = 0;
+    view.view_last_x = uint16_t(view.view_width - 1);
+    view.view_last_y = uint16_t(view.view_height - 1);
+    enter_image_mode();
+    key_queue[0] = 0;
+    view.clip_min_x = view.pan_x;
+    view.clip_min_y = view.pan_y;
+    view.clip_max_x = view.view_last_x;
+    view.clip_max_y = view.view_last_y;
+    compute_scale(view.view_width, view.view_height);
+    uint16_t failed = 0;
+    decode(failed);
+}
+
+void fuzz_expect(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}

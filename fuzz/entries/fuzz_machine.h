@@ -1,0 +1,24 @@
+// The machine a fuzz input runs on: a freshly booted PC with a VGA, the settings at their
+// defaults, and a folder of its own (8.3 name, the process's current directory) that
+// holds the input file.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Boots the PC. Every key the program waits for is Esc; after a few hundred such waits
+// the run is given up with KeysUsedUp, as a scripted run ends when its keys are used up.
+void fuzz_boot();
+struct KeysUsedUp {};
+
+// Writes the input to the folder as `name` and returns the file's DOS path.
+std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size);
+// The folder as a host path.
+const std::string& fuzz_folder();
+
+// Sets up the VGA's 320 x 200 256-colour mode as the viewer does once a picture's header
+// has been read (file_type set before it), and runs `decode`.
+void fuzz_draw(void (*decode)(uint16_t& failed));
+
+// Ends the process with a message when a property every input must keep does not hold.
+void fuzz_expect(bool holds, const char* what);

@@ -1,0 +1,134 @@
+// The viewer's readers: the input is a file of the DOS drive; its header is read once for
+// the information screen and again for drawing, then the picture is drawn at 100 % into
+// the VGA's 256-colour mode with the top-left corner in view, as the reader tests draw.
+#include "fuzz_entries.h"
+#include "fuzz_machine.h"
+#include "readers/buffered_file.h"
+#include "readers/gif_reader.h"
+#include "readers/pcx_reader.h"
+#include "readers/text_reader.h"
+#include "readers/tiff_reader.h"
+#include "video/mode_selection.h"
+#include "video/video_mode.h"
+#include "viewer/file_type.h"
+#include "viewer/image_mode.h"
+#include "viewer/row_interface.h"
+#include "viewer/view_geometry.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Boots, sets the display up for `type` and writes the input as `name`.
+std::string prepare(uint8_t type, const char* name, const uint8_t* data, size_t size) {
+    fuzz_boot();
+    uint16_t error = 0;
+    video_mode_setup(0, error);
+    file_type = type;
+    mode_change_pending = 1;
+    return fuzz_write_file(name, data, size);
+}
+
+bool open(const std::string& dos) {
+    open_input(dos.c_str(), at_eof, io_error, last_byte);
+    return io_error == 0;
+}
+
+// Runs `body` on the open file and closes it, whatever the body threw.
+template <typename Body>
+void with_file(const std::string& dos, Body body) {
+    if (!open(dos)) return;
+    try {
+        body();
+    } catch (...) {
+        if (input_file.is_open) close_input();
+        throw;
+    }
+    close_input();
+}
+
+template <typename Body>
+void guarded(Body body) {
+    try {
+        body();
+    } catch (const KeysUsedUp&) {
+    }
+}
+
+}  // namespace
+
+void fuzz_gif(const uint8_t* data, size_t size) {
+    std::string dos = prepare(file_type_gif, "F.GIF", data, size);
+    guarded([&] {
+        uint16_t failed = 0;
+        with_file(dos, [&] { gif_read_header(1, failed); });
+        if (failed) return;
+        with_file(dos, [&] {
+            gif_read_header(0, failed);
+            if (!failed) fuzz_draw([](uint16_t& f) { gif_decode(1, f); });
+        });
+        restore_text_mode();
+        with_file(dos, [&] { gif_show_comments(); });
+    });
+}
+
+void fuzz_tiff(const uint8_t* data, size_t size) {
+    std::string dos = prepare(file_type_tiff, "F.TIF", data, size);
+    guarded([&] {
+        uint16_t failed = 0, count = 0;
+        with_file(dos, [&] { tiff_read_header(1, 1, count, failed); });
+        // A few images of a multi-image file, each from a fresh open as the loader steps.
+        for (uint16_t image = 1; image <= 3 && image <= count; ++image) {
+            with_file(dos, [&] {
+                uint16_t images = 0;
+                tiff_read_header(0, image, images, failed);
+                if (!failed && images >= image) fuzz_draw(tiff_decode);
+            });
+        }
+    });
+    tiff_release_strips();
+}
+
+void fuzz_pcx(const uint8_t* data, size_t size) {
+    std::string dos = prepare(file_type_pcx, "F.PCX", data, size);
+    guarded([&] {
+        uint16_t failed = 0;
+        with_file(dos, [&] { pcx_read_header(1, failed); });
+        if (failed) return;
+        with_file(dos, [&] {
+            pcx_read_header(0, failed);
+            if (!failed) fuzz_draw(pcx_decode);
+        });
+    });
+}
+
+void fuzz_text(const uint8_t* data, size_t size) {
+    std::string dos = prepare(file_type_text, "F.TXT", data, size);
+    guarded([&] {
+        uint16_t failed = 0;
+        with_file(dos, [&] { text_read_header(1, failed); });
+        if (failed) return;
+        // The text screen, with the view a little way into the file so that the line
+        // index is used.
+        with_file(dos, [&] {
+            text_read_header(0, failed);
+            if (failed) return;
+            settings.video_mode = text_mode_entry;
+            settings.prescale_mode = 2;
+            settings.scale_x_percent = settings.scale_y_percent = 100;
+            compute_view_size();
+            uint16_t first_line = uint16_t(image_info.image_height / 2);
+            view.pan_x = 0;
+            view.pan_y = first_line;
+            view.view_last_x = uint16_t(view.view_width - 1);
+            view.view_last_y = uint16_t(first_line + view.view_height - 1);
+            enter_image_mode();
+            compute_scale(view.view_width, view.view_height);
+            view.clip_min_x = view.pan_x;
+            view.clip_min_y = view.pan_y;
+            view.clip_max_x = view.view_last_x;
+            view.clip_max_y = view.view_last_y;
+            key_queue[0] = 0;
+            text_decode(failed);
+        });
+    });
+}

@@ -1,0 +1,7 @@
+// One libFuzzer target; LUMORA_FUZZ_ENTRY names the entry point it runs.
+#include "entries/fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    LUMORA_FUZZ_ENTRY(data, size);
+    return 0;
+}

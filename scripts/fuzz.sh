@@ -1,0 +1,95 @@
+#!/bin/sh
+# Builds the fuzz targets with clang's libFuzzer and the address and undefined-behaviour
+# sanitizers, makes seed inputs, and runs each target in turn.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]    (default 60 seconds each, every target)
+#
+# Build only:  CXX=clang++ cmake -B build-fuzz -G Ninja -DLUMORA_FUZZ=ON && cmake --build build-fuzz
+# Seeds come from the shared picture corpus (read in place, when it is there) and from
+# small pictures made here with ImageMagick; nothing is written into the source tree.
+# Crashes, hangs (over 2 s an input) and sanitizer reports are left in
+# build-fuzz/fuzz-work/artifacts/<target>/; minimise one with
+#   build-fuzz/fuzz/fuzz_<target> -minimize_crash=1 -runs=20000 <file>
+# and keep it under fuzz/regressions/<target>/ so that test_fuzz_replay runs it for ever after.
+set -eu
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=${*:-"gif tiff pcx text option_line slideshow deweave"}
+build=${LUMORA_FUZZ_BUILD:-build-fuzz}
+corpus_dir=${LUMORA_SHARED_DIR:-../shared}/corpus
+# Absolute: a target makes its own folder the current directory.
+work=$(pwd)/$build/fuzz-work
+
+CXX=${CXX:-clang++} cmake -S . -B "$build" -G Ninja -DLUMORA_FUZZ=ON -DLUMORA_TESTS=OFF -Wno-dev >/dev/null
+fuzz_targets=""
+for t in $targets; do fuzz_targets="$fuzz_targets fuzz_$t"; done
+# shellcheck disable=SC2086
+cmake --build "$build" --target $fuzz_targets -j2
+
+# Seeds: copies of corpus files of at most 64 KB, and generated ones.
+seed_pictures() {  # target, extensions...
+    dir=$work/seeds/$1
+    shift
+    mkdir -p "$dir"
+    if [ -d "$corpus_dir" ]; then
+        for ext in "$@"; do
+            find "$corpus_dir" -type f -iname "*.$ext" -size -64k -exec cp {} "$dir"/ \;
+        done
+    fi
+}
+make_seeds() {
+    rm -rf "$work/seeds"
+    seed_pictures gif gif
+    seed_pictures deweave gif
+    seed_pictures tiff tif tiff
+    seed_pictures pcx pcx
+    mkdir -p "$work/seeds/text" "$work/seeds/option_line" "$work/seeds/slideshow"
+    if command -v convert >/dev/null; then
+        g=$work/seeds/gif
+        convert -size 24x16 gradient:red-blue -colors 16 "$g/im-grad.gif"
+        convert -size 24x16 gradient:red-blue -colors 16 -interlace GIF "$g/im-interlaced.gif"
+        convert -size 40x30 plasma:fractal -colors 256 -interlace GIF -comment "made here" "$g/im-plasma.gif"
+        convert -size 8x8 xc:red -size 8x8 xc:blue -set delay 5 -dispose Background "$g/im-anim.gif"
+        convert -size 5x3 xc:white -monochrome "$g/im-mono.gif"
+        cp "$g"/im-*.gif "$work/seeds/deweave/"
+        t=$work/seeds/tiff
+        for c in None RLE Group4 Fax; do
+            convert -size 33x9 pattern:checkerboard -monochrome -compress $c "$t/im-mono-$c.tif"
+        done
+        convert -size 20x10 gradient: -colorspace Gray -depth 8 -compress None "$t/im-grey.tif"
+        convert -size 20x10 gradient: -colorspace Gray -depth 4 -compress RLE "$t/im-grey4.tif"
+        convert -size 20x10 gradient:red-green -colors 16 -type Palette -compress None "$t/im-palette.tif"
+        convert -size 20x10 gradient:red-green -depth 8 -compress None "$t/im-rgb.tif"
+        convert -size 12x6 xc:red -size 12x6 xc:blue -compress None "$t/im-two.tif"
+        p=$work/seeds/pcx
+        convert -size 21x7 gradient:red-blue -colors 256 -type Palette "$p/im-256.pcx"
+        convert -size 21x7 gradient:red-blue -colors 16 -type Palette "$p/im-16.pcx"
+        convert -size 21x7 pattern:checkerboard -monochrome "$p/im-mono.pcx"
+        convert -size 21x7 gradient:red-blue -type TrueColor "$p/im-rgb.pcx"
+    fi
+    x=$work/seeds/text
+    printf 'one\ntwo\r\nthree\tfour\n\n\tlast' >"$x/lines.txt"
+    printf 'a\rb\032after end\n' >"$x/ctrl.txt"
+    awk 'BEGIN { for (i = 0; i < 300; ++i) printf "Line %04d %s\n", i, substr("..........", 1, i % 11) }' >"$x/long.txt"
+    [ -f "$corpus_dir/MANIFEST.md" ] && cp "$corpus_dir/MANIFEST.md" "$x/"
+    o=$work/seeds/option_line
+    printf -- '-b120 -fd5 -wcy PIC.GIF\n' >"$o/words"
+    printf -- '-kd30 -kpa"hello" -md3 -me4 -ma5 -m12\n-s -dm*.GIF -q\n' >"$o/keys"
+    printf -- '-v2 -t5 -z150 -p25 -ix -iy -u3 -e -c -r\n' >"$o/numbers"
+    s=$work/seeds/slideshow
+    printf -- '; a script\n::top\n-t1 S.SS\n-mm5 A message\n:g top\n' >"$s/loop"
+    printf -- '-b80\nS.SS ; shown as text\r\n::end\n-q\n' >"$s/plain"
+}
+make_seeds
+
+status=0
+for t in $targets; do
+    mkdir -p "$work/corpus/$t" "$work/artifacts/$t"
+    echo "== fuzz_$t for $seconds s"
+    "$(pwd)/$build/fuzz/fuzz_$t" "$work/corpus/$t" "$work/seeds/$t" \
+        -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -max_len=65536 \
+        -close_fd_mask=1 -print_final_stats=1 \
+        -artifact_prefix="$work/artifacts/$t/" || status=1
+done
+exit $status
