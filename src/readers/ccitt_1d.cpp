@@ -21,7 +21,7 @@ RowEnd fault(uint32_t x, uint16_t width) {
 // Some writers end a row with a make-up code and no terminating code before the EOL; the
 // run is drawn all the same (it was checked against the row limit when it was added).
 void end_pending_run(uint32_t& x, uint32_t& run, int black) {
-    std::memset(row_buffer + x, black ? ccitt_black : ccitt_white, run);
+    ccitt_fill(row_buffer + x, black ? ccitt_black : ccitt_white, run);
     x += run;
     run = 0;
 }
@@ -38,7 +38,7 @@ RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width) {
         if (value < 64) {
             run += value;
             if (x + run >= ccitt_row_limit) return fault(x, width);
-            std::memset(row_buffer + x, black ? ccitt_black : ccitt_white, run);
+            ccitt_fill(row_buffer + x, black ? ccitt_black : ccitt_white, run);
             x += run;
             run = 0;
             black ^= 1;

@@ -5,6 +5,7 @@
 // applied once per byte through a table (reversed bits for fill order 2).
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "readers/buffered_file.h"
 #include "readers/ccitt_codes.h"
@@ -88,6 +89,18 @@ struct CcittBits {
         }
     }
 };
+
+// Sets n pixels: short runs (the most common in a fax) with word stores that stay within
+// the run, long ones with memset.
+inline void ccitt_fill(uint8_t* p, uint8_t colour, uint32_t n) {
+    if (n >= 32) {
+        std::memset(p, colour, n);
+        return;
+    }
+    const uint64_t pattern = uint64_t(colour) * 0x0101010101010101ull;
+    for (; n >= 8; n -= 8, p += 8) std::memcpy(p, &pattern, 8);
+    for (; n > 0; --n) *p++ = colour;
+}
 
 // Pixel values of the bilevel decoders.
 constexpr uint8_t ccitt_white = 1;

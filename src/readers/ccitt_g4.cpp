@@ -1,12 +1,15 @@
 // Group 4: each row is coded against the one above it (the reference line), by vertical
 // modes (a changing element within 3 columns of the reference one), pass mode and
 // horizontal mode (two runs coded with the T.4 tables). The row is decoded in place: left
-// of a0 the line buffer holds the new row, from a0 on still the reference row, so that the
-// changing elements b1 and b2 are found by scanning the buffer from a0. A sentinel that is
-// neither colour ends every scan at the row end.
+// of a0 the line buffer holds the new row, from a0 on still the reference row. Alongside,
+// the columns where each row changes colour are listed as they are decoded, so that b1 and
+// b2 are found by stepping through the reference row's list instead of scanning pixels;
+// the list also keeps changes of zero length (a run of 0 written by some coders), which a
+// row of pixels cannot show but which the next row's codes count on.
 #include "readers/ccitt_g4.h"
 
 #include <cstring>
+#include <utility>
 
 #include "readers/ccitt_bits.h"
 #include "viewer/row_interface.h"
@@ -69,18 +72,6 @@ ModeCode read_mode(CcittBits& bits) {
     return {Mode::end_of_data, 0, 0};
 }
 
-// First column from p on whose byte differs from `colour`, eight at a time.
-inline uint32_t scan_not(const uint8_t* line, uint32_t p, uint8_t colour) {
-    const uint64_t pattern = uint64_t(colour) * 0x0101010101010101ull;
-    for (;;) {
-        uint64_t word;
-        std::memcpy(&word, line + p, 8);
-        uint64_t diff = word ^ pattern;
-        if (diff) return p + uint32_t(__builtin_ctzll(diff) >> 3);
-        p += 8;
-    }
-}
-
 // One run of the horizontal mode: make-up codes and a terminating code. False for any
 // other code word.
 bool read_run(CcittBits& bits, const CcittTree& tree, uint32_t& run) {
@@ -94,10 +85,23 @@ bool read_run(CcittBits& bits, const CcittTree& tree, uint32_t& run) {
     }
 }
 
+// The changing elements of the reference row and of the row being decoded, in column
+// order, each list ended by the row end repeated (b1 and b2 then stop there).
+constexpr uint32_t changes_capacity = 4 * 7212;
+constexpr uint32_t end_marks = 3;
+uint16_t change_lists[2][changes_capacity + end_marks];
+uint16_t* reference_changes = change_lists[0];
+uint16_t* row_changes = change_lists[1];
+
+void end_list(uint16_t* list, uint32_t n, uint16_t width) {
+    for (uint32_t k = 0; k < end_marks; ++k) list[n + k] = width;
+}
+
 }  // namespace
 
 void ccitt_g4_start_strip(uint16_t width) {
     std::memset(ccitt_g4_line, ccitt_white, width);
+    end_list(reference_changes, 0, width);
 }
 
 void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width, uint16_t height) {
@@ -110,10 +114,14 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
     for (;;) {
         int32_t a0 = -1;
         uint8_t c = ccitt_white;
+        // ref[pb] is the reference row's first change right of a0; a0 only moves right.
+        const uint16_t* ref = reference_changes;
+        uint32_t pb = 0;
+        uint32_t n = 0;
         while (a0 < int32_t(width)) {
             const ModeCode m = read_mode(bits);
             const uint32_t start = a0 < 0 ? 0 : uint32_t(a0);
-            if (m.mode == Mode::end_of_data) {
+            if (m.mode == Mode::end_of_data || n + 2 > changes_capacity) {
                 stop_requested = 1;
                 return;
             }
@@ -127,31 +135,36 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
                 uint32_t at = start;
                 for (uint32_t run : runs) {
                     uint32_t end = at + run < width ? at + run : width;
-                    std::memset(line + at, c, end - at);
+                    ccitt_fill(line + at, c, end - at);
+                    row_changes[n++] = uint16_t(end);
                     at = end;
                     c ^= 1;
                 }
                 a0 = int32_t(at);
+                while (int32_t(ref[pb]) <= a0 && ref[pb] < width) ++pb;
                 continue;
             }
-            // b1: the first changing element right of a0 of the colour opposite to c.
-            const uint8_t before = a0 < 0 ? ccitt_white : line[a0];
-            uint32_t b1 = before == c ? scan_not(line, start + (a0 >= 0), c)
-                                      : scan_not(line, scan_not(line, start + (a0 >= 0), uint8_t(c ^ 1)), c);
-            if (b1 > width) b1 = width;
+            // b1: the first changing element right of a0 of the colour opposite to c. Changes
+            // to black stand at even places of the list (the row starts white).
+            const uint32_t b1_at = pb + ((pb & 1) != (c == ccitt_black ? 1u : 0u));
+            const uint32_t b1 = ref[b1_at];
             if (m.mode == Mode::pass) {
-                uint32_t b2 = b1 < width ? scan_not(line, b1, line[b1]) : width;
-                std::memset(line + start, c, b2 - start);
+                const uint32_t b2 = ref[b1_at + 1];
+                ccitt_fill(line + start, c, b2 - start);
                 a0 = int32_t(b2);
-                continue;
+            } else {
+                int32_t a1 = int32_t(b1) + m.offset;
+                if (a1 < int32_t(start)) a1 = int32_t(start);
+                if (a1 > int32_t(width)) a1 = int32_t(width);
+                ccitt_fill(line + start, c, uint32_t(a1) - start);
+                row_changes[n++] = uint16_t(a1);
+                a0 = a1;
+                c ^= 1;
             }
-            int32_t a1 = int32_t(b1) + m.offset;
-            if (a1 < int32_t(start)) a1 = int32_t(start);
-            if (a1 > int32_t(width)) a1 = int32_t(width);
-            std::memset(line + start, c, uint32_t(a1) - start);
-            a0 = a1;
-            c ^= 1;
+            while (int32_t(ref[pb]) <= a0 && ref[pb] < width) ++pb;
         }
+        end_list(row_changes, n, width);
+        std::swap(reference_changes, row_changes);
         std::memcpy(row_buffer, line, width);
         put_image_row();
         ++rows_done;

@@ -31,9 +31,6 @@ struct Exception {
 const Exception exceptions[] = {
     // Field types beyond 1..5 (here UNDEFINED, 7, of an XMP packet) end the header.
     {"fax4.tiff", "tag 700 has field type 7: \"Unknown data type \""},
-    // The writer codes horizontal runs of length 0 at a row's start; libtiff keeps them as
-    // changing elements of the next row's reference line, a line of pixels cannot.
-    {"testfax4.tiff", "zero-length runs in the Group 4 reference line"},
     // The strip holds one row less than the image: libtiff stops at the strip's byte count
     // and leaves the last row white, this reader (which reads no byte counts) decodes the
     // text that follows the strip as that row.
