@@ -5,7 +5,9 @@
 // screens and the information line are read from the same runs.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -236,6 +238,69 @@ TEST_F(InformationRun, DetailedInformationScreensThenTheInformationLine) {
     // "SPLIT.GIF 320x200x2" is 19 characters of 8 pixels, centred.
     EXPECT_NEAR((changed_left + changed_right) / 2.0, 160, 8);
     EXPECT_LE(changed_right - changed_left + 1, 19 * 8);
+}
+
+}  // namespace
+
+namespace {
+
+// The window front end under a virtual X server: the split picture in mode 13h fills the
+// window, dark on the left and bright on the right, and closing the window ends the run
+// with status 0.
+class WindowRun : public AdapterRun {};
+
+bool have(const char* program) { return access(program, X_OK) == 0; }
+
+TEST_F(WindowRun, ThePictureFillsTheWindow) {
+    if (!have("/usr/bin/xvfb-run") || !have("/usr/bin/import") || !have("/usr/bin/xwininfo") ||
+        !have("/usr/bin/convert"))
+        GTEST_SKIP() << "xvfb-run, ImageMagick's import and convert, and xwininfo are needed";
+    // The program draws at its own pace: shots are taken until the window shows the
+    // picture's two colours only (at most 20 seconds), then the window is closed.
+    const std::string inner =
+        "L=" + quoted(binary_dir() + "/lumora") +
+        "\n"
+        "LUMORA_HOME=home \"$L\" --display=window --adapter=vga '--keys={wait 6000}' -m10 -rn SPLIT.GIF "
+        "2>window_err.txt &\n"
+        "pid=$!\n"
+        "for i in $(seq 40); do\n"
+        "  sleep 0.5\n"
+        "  geo=$(xwininfo -name Lumora 2>/dev/null | awk '/Absolute upper-left X/{x=$NF}"
+        "/Absolute upper-left Y/{y=$NF}/Width:/{w=$NF}/Height:/{h=$NF}END{if (w) print w\"x\"h\"+\"x\"+\"y}')\n"
+        "  [ -n \"$geo\" ] || continue\n"
+        "  import -window root -crop \"$geo\" +repage shot.png 2>/dev/null || continue\n"
+        "  n=$(/usr/bin/convert shot.png -format %k info:)\n"
+        "  black=$(/usr/bin/convert shot.png -format %c histogram:info: | grep -c '#000000 ')\n"
+        "  [ \"$n\" -le 4 ] && [ \"$n\" -ge 2 ] && [ \"$black\" = 0 ] && break\n"
+        "done\n"
+        "kill $pid\n"
+        "wait $pid\n"
+        "echo $? >status.txt\n";
+    {
+        std::ofstream out(dir_ / "inner.sh");
+        out << inner;
+    }
+    std::string command = "cd " + quoted(dir_.string()) +
+                          " && timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh inner.sh >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read_file(dir_ / "status.txt"), "0\n") << read_file(dir_ / "window_err.txt");
+    Frame f = frame("shot");
+    ASSERT_GT(f.width, 0) << "no shot of the window";
+    // 320 x 200 shown 4:3 at the largest whole scale that fits 90% of the screen.
+    EXPECT_EQ(f.width, 960);
+    EXPECT_EQ(f.height, 720);
+    auto near = [](const uint8_t* p, const int* colour) {
+        return std::abs(p[0] - colour[0]) <= 8 && std::abs(p[1] - colour[1]) <= 8 && std::abs(p[2] - colour[2]) <= 8;
+    };
+    size_t left_dark = 0, right_bright = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            if (x < f.width / 2 - 4 && near(f.at(x, y), dark)) ++left_dark;
+            if (x >= f.width / 2 + 4 && near(f.at(x, y), bright)) ++right_bright;
+        }
+    const size_t half = size_t(f.width / 2 - 4) * size_t(f.height);
+    EXPECT_EQ(left_dark, half) << "the left half is the dark colour";
+    EXPECT_EQ(right_bright, half) << "the right half is the bright colour";
 }
 
 }  // namespace
