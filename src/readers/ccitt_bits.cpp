@@ -21,9 +21,3 @@ constexpr ByteOrders byte_orders;
 const uint8_t* fill_order_table(uint16_t fill_order) {
     return fill_order == 2 ? byte_orders.reversed : byte_orders.same;
 }
-
-void CcittBits::start(uint16_t fill_order) {
-    acc = 0;
-    count = 0;
-    order = fill_order_table(fill_order);
-}

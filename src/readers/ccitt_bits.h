@@ -19,10 +19,15 @@ struct CcittBits {
     uint32_t count = 0;   // valid bits
     const uint8_t* order = nullptr;
 
-    void start(uint16_t fill_order);
+    void start(uint16_t fill_order) {
+        acc = 0;
+        count = 0;
+        order = fill_order_table(fill_order);
+    }
 
     // Takes bytes from the input buffer while they fit the accumulator.
     void top_up() {
+        if (count >= 32) return;
         const BufferedFile& f = input_file;
         uint16_t pos = input_file.buffer_pos;
         while (count <= 56 && pos < f.buffer_count) {

@@ -85,6 +85,18 @@ bool read_run(CcittBits& bits, const CcittTree& tree, uint32_t& run) {
     }
 }
 
+// Sets n pixels from p on with 8-byte stores that may run up to 7 bytes past the run: the
+// columns right of a run are written again by the runs that follow (the reference row is
+// read from the change list, not from these pixels), and the line has room past its end.
+inline void fill_run(uint8_t* p, uint8_t colour, uint32_t n) {
+    if (n >= 64) {
+        std::memset(p, colour, n);
+        return;
+    }
+    const uint64_t pattern = uint64_t(colour) * 0x0101010101010101ull;
+    for (uint32_t k = 0; k < n; k += 8) std::memcpy(p + k, &pattern, 8);
+}
+
 // The changing elements of the reference row and of the row being decoded, in column
 // order, each list ended by the row end repeated (b1 and b2 then stop there).
 constexpr uint32_t changes_capacity = 4 * 7212;
@@ -116,6 +128,7 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
         uint8_t c = ccitt_white;
         // ref[pb] is the reference row's first change right of a0; a0 only moves right.
         const uint16_t* ref = reference_changes;
+        uint16_t* const changes = row_changes;
         uint32_t pb = 0;
         uint32_t n = 0;
         while (a0 < int32_t(width)) {
@@ -135,8 +148,8 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
                 uint32_t at = start;
                 for (uint32_t run : runs) {
                     uint32_t end = at + run < width ? at + run : width;
-                    ccitt_fill(line + at, c, end - at);
-                    row_changes[n++] = uint16_t(end);
+                    fill_run(line + at, c, end - at);
+                    changes[n++] = uint16_t(end);
                     at = end;
                     c ^= 1;
                 }
@@ -150,20 +163,20 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
             const uint32_t b1 = ref[b1_at];
             if (m.mode == Mode::pass) {
                 const uint32_t b2 = ref[b1_at + 1];
-                ccitt_fill(line + start, c, b2 - start);
+                fill_run(line + start, c, b2 - start);
                 a0 = int32_t(b2);
             } else {
                 int32_t a1 = int32_t(b1) + m.offset;
                 if (a1 < int32_t(start)) a1 = int32_t(start);
                 if (a1 > int32_t(width)) a1 = int32_t(width);
-                ccitt_fill(line + start, c, uint32_t(a1) - start);
-                row_changes[n++] = uint16_t(a1);
+                fill_run(line + start, c, uint32_t(a1) - start);
+                changes[n++] = uint16_t(a1);
                 a0 = a1;
                 c ^= 1;
             }
             while (int32_t(ref[pb]) <= a0 && ref[pb] < width) ++pb;
         }
-        end_list(row_changes, n, width);
+        end_list(changes, n, width);
         std::swap(reference_changes, row_changes);
         std::memcpy(row_buffer, line, width);
         put_image_row();

@@ -4,6 +4,7 @@
 
 #include "readers/buffered_file.h"
 #include "readers/ccitt_bits.h"
+#include "readers/tiff_samples.h"
 #include "viewer/row_interface.h"
 
 namespace {
@@ -18,7 +19,11 @@ void packbits_bytes(uint8_t* dst, uint16_t wanted, const uint8_t* order) {
         const uint8_t n = order[next_byte_value()];
         if (at_eof || io_error) break;
         if (n < 128) {
-            for (uint16_t k = 0; k <= n && done < wanted; ++k) dst[done++] = order[next_byte_value()];
+            uint16_t take = uint16_t(n + 1);
+            if (take > wanted - done) take = uint16_t(wanted - done);
+            read_input_bytes(dst + done, take);
+            for (uint16_t k = 0; k < take; ++k) dst[done + k] = order[dst[done + k]];
+            done = uint16_t(done + take);
         } else if (n > 128) {
             const uint8_t value = order[next_byte_value()];
             uint16_t repeat = uint16_t(257 - n);
@@ -34,5 +39,5 @@ void packbits_bytes(uint8_t* dst, uint16_t wanted, const uint8_t* order) {
 void packbits_row(uint16_t width) {
     const uint16_t bytes = uint16_t((width + 7) / 8);
     packbits_bytes(packed_row, bytes, fill_order_table(1));
-    for (uint16_t x = 0; x < width; ++x) row_buffer[x] = (packed_row[x >> 3] >> (7 - (x & 7))) & 1;
+    unpack_row_bytes(packed_row, 1, 1, width);
 }

@@ -1,0 +1,261 @@
+// The TIFF reader on the large benchmark pictures, drawn through the row pipeline into the
+// VGA's 320 x 200 256-colour mode, against libtiff's TIFFReadEncodedStrip over every strip of
+// the same files (read from memory), in one run; the ratio libtiff / reader is printed at the
+// end (above 1: the reader is faster).
+//
+// The file is opened and the display mode entered once; each iteration is one decode call.
+// Two views:
+//   fit    the picture scaled to the screen (prescale 3, "full"): every row is decoded and
+//          passed through the pipeline, which scales it and draws it;
+//   100%   the picture at 100 % panned to its bottom-left corner: compressed pictures are
+//          decoded from the strip that holds the first visible row (the fax pages are one
+//          strip or strips of many rows, so nearly every row is decoded, and only the last
+//          200 drawn), uncompressed ones read from that row on.
+//
+//   bash scripts/perf-fixtures.sh             # once; prints the fixtures folder
+//   LUMORA_PERF_DIR=build/perf/fixtures build/bench/tiff_bench
+#include <benchmark/benchmark.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "pc/machine.h"
+#include "readers/buffered_file.h"
+#include "readers/image_info.h"
+#include "readers/tiff_reader.h"
+#include "settings/settings.h"
+#include "video/detect.h"
+#include "video/mode_selection.h"
+#include "video/video_mode.h"
+#include "viewer/file_type.h"
+#include "viewer/image_mode.h"
+#include "viewer/row_interface.h"
+#include "viewer/view_geometry.h"
+
+namespace {
+
+struct Fixture {
+    const char* file;
+    const char* dos_short_name;
+};
+const Fixture kFixtures[] = {
+    {"fax-g4.tif", "G4.TIF"},          {"fax-g4-lsb.tif", "G4L.TIF"},       {"fax-g4-1strip.tif", "G41.TIF"},
+    {"fax-g3-1d.tif", "G3.TIF"},       {"fax-g3-1d-fill.tif", "G3F.TIF"},   {"fax-g3-1d-lsb.tif", "G3L.TIF"},
+    {"fax-mh.tif", "MH.TIF"},          {"fax-mh-lsb.tif", "MHL.TIF"},       {"fax-packbits.tif", "PB.TIF"},
+    {"fax-none.tif", "NONE.TIF"},      {"fax-none-lsb.tif", "NONEL.TIF"},   {"photo-grey.tif", "GREY.TIF"},
+};
+
+std::string fixture_path(const Fixture& f) {
+    const char* dir = std::getenv("LUMORA_PERF_DIR");
+    return dir ? std::string(dir) + "/" + f.file : std::string();
+}
+
+std::vector<uint8_t> read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fixtures under 8.3 names in a scratch folder that the PC's drive C: reaches.
+std::string dos_name(const Fixture& f) {
+    static std::filesystem::path dir = [] {
+        char name[32];
+        std::snprintf(name, sizeof name, "/tmp/LTB%05X", unsigned(getpid()) & 0xFFFFF);
+        std::filesystem::create_directories(name);
+        return std::filesystem::path(name);
+    }();
+    std::filesystem::path copy = dir / f.dos_short_name;
+    if (!std::filesystem::exists(copy)) std::filesystem::copy_file(fixture_path(f), copy);
+    std::string dos = "C:" + copy.string();
+    for (char& c : dos)
+        if (c == '/') c = '\\';
+    return dos;
+}
+
+uint16_t mode_entry_320x200x256() {
+    for (uint16_t n = 1; n <= video_mode_entries; ++n) {
+        const VideoMode& m = video_mode_table[n];
+        if (m.mode_number == 0x13 && m.width == 320 && m.colours == 256) return n;
+    }
+    return 0;
+}
+
+void boot_once() {
+    static bool booted = false;
+    if (booted) return;
+    booted = true;
+    pc::MachineConfig config;
+    config.adapter = pc::Adapter::vga;
+    pc::boot(config);
+    settings = Settings{};
+    video_startup();
+    uint16_t error = 0;
+    video_mode_setup(0, error);
+    report_errors = 1;
+    file_type = file_type_tiff;
+}
+
+// Opens the file, reads the header and sets up the view and the display mode as the viewer
+// does; the caller then decodes (again and again) and closes the file.
+bool prepare_reader(const std::string& dos, bool fit) {
+    open_input(dos.c_str(), at_eof, io_error, last_byte);
+    if (io_error) return false;
+    uint16_t failed = 0, count = 0;
+    tiff_read_header(0, 1, count, failed);
+    if (failed) {
+        close_input();
+        return false;
+    }
+    settings.video_mode = mode_entry_320x200x256();
+    settings.prescale_mode = fit ? 3 : 1;
+    mode_change_pending = 1;
+    compute_view_size();
+    const uint16_t h = image_info.screen_height;
+    view.pan_x = 0;
+    view.pan_y = fit || h <= view.view_height ? 0 : uint16_t(h - view.view_height);
+    view.view_last_x = uint16_t(view.pan_x + view.view_width - 1);
+    view.view_last_y = uint16_t(view.pan_y + view.view_height - 1);
+    enter_image_mode();
+    key_queue[0] = 0;
+    view.clip_min_x = view.pan_x;
+    view.clip_min_y = view.pan_y;
+    view.clip_max_x = view.view_last_x;
+    view.clip_max_y = view.view_last_y;
+    compute_scale(view.view_width, view.view_height);
+    return true;
+}
+
+bool have_fixture(benchmark::State& state, const Fixture& f) {
+    if (!fixture_path(f).empty() && std::filesystem::exists(fixture_path(f))) return true;
+    state.SkipWithError("set LUMORA_PERF_DIR to the fixtures folder");
+    return false;
+}
+
+// The decode call alone, the picture's file open and its display mode set up once: what is
+// timed is the strip walk, the decompression and the row pipeline.
+void BM_Reader(benchmark::State& state, const Fixture* f, bool fit) {
+    if (!have_fixture(state, *f)) return;
+    boot_once();
+    if (!prepare_reader(dos_name(*f), fit)) {
+        state.SkipWithError("the reader failed");
+        return;
+    }
+    for (auto _ : state) {
+        uint16_t failed = 0;
+        tiff_decode(failed);
+        if (failed) {
+            state.SkipWithError("the reader failed");
+            break;
+        }
+    }
+    close_input();
+    state.counters["ns/pixel"] = benchmark::Counter(
+        double(image_info.image_width) * image_info.image_height * double(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// libtiff reading a file held in memory.
+struct MemoryFile {
+    const std::vector<uint8_t>* bytes;
+    toff_t pos;
+};
+tsize_t mem_read(thandle_t h, tdata_t to, tsize_t n) {
+    auto* m = static_cast<MemoryFile*>(h);
+    toff_t left = m->bytes->size() > m->pos ? m->bytes->size() - m->pos : 0;
+    toff_t take = toff_t(n) < left ? toff_t(n) : left;
+    std::memcpy(to, m->bytes->data() + m->pos, size_t(take));
+    m->pos += take;
+    return tsize_t(take);
+}
+tsize_t mem_write(thandle_t, tdata_t, tsize_t) { return 0; }
+toff_t mem_seek(thandle_t h, toff_t off, int whence) {
+    auto* m = static_cast<MemoryFile*>(h);
+    if (whence == SEEK_SET) m->pos = off;
+    if (whence == SEEK_CUR) m->pos += off;
+    if (whence == SEEK_END) m->pos = m->bytes->size() + off;
+    return m->pos;
+}
+int mem_close(thandle_t) { return 0; }
+toff_t mem_size(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes->size(); }
+int mem_map(thandle_t, tdata_t*, toff_t*) { return 0; }
+void mem_unmap(thandle_t, tdata_t, toff_t) {}
+
+void BM_Libtiff(benchmark::State& state, const Fixture* f) {
+    if (!have_fixture(state, *f)) return;
+    const std::vector<uint8_t> bytes = read_all(fixture_path(*f));
+    double pixels = 0;
+    std::vector<uint8_t> strip;
+    for (auto _ : state) {
+        MemoryFile m{&bytes, 0};
+        TIFF* t = TIFFClientOpen("mem", "rm", &m, mem_read, mem_write, mem_seek, mem_close, mem_size, mem_map,
+                                 mem_unmap);
+        if (t == nullptr) {
+            state.SkipWithError("libtiff failed");
+            return;
+        }
+        strip.resize(size_t(TIFFStripSize(t)));
+        for (uint32_t s = 0; s < TIFFNumberOfStrips(t); ++s)
+            TIFFReadEncodedStrip(t, s, strip.data(), tsize_t(strip.size()));
+        uint32_t w = 0, h = 0;
+        TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+        pixels = double(w) * h;
+        TIFFClose(t);
+    }
+    state.counters["ns/pixel"] = benchmark::Counter(
+        pixels * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Keeps each run's time per iteration so that the ratios can be printed afterwards.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && times.count(name) == 0) times[name] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times[name] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TIFFSetWarningHandler(nullptr);
+    for (const Fixture& f : kFixtures) {
+        benchmark::RegisterBenchmark((std::string("libtiff_ReadEncodedStrip/") + f.file).c_str(), BM_Libtiff, &f)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("reader_fit/") + f.file).c_str(), BM_Reader, &f, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("reader_100pct/") + f.file).c_str(), BM_Reader, &f, false)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nspeed-up over libtiff (libtiff CPU time / reader CPU time):\n");
+    for (const Fixture& f : kFixtures) {
+        auto l = reporter.times.find(std::string("libtiff_ReadEncodedStrip/") + f.file);
+        if (l == reporter.times.end()) continue;
+        for (const char* view : {"reader_fit/", "reader_100pct/"}) {
+            auto r = reporter.times.find(std::string(view) + f.file);
+            if (r != reporter.times.end() && r->second > 0)
+                std::printf("  %-15s %-20s %.2f\n", view, f.file, l->second / r->second);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
