@@ -304,3 +304,88 @@ TEST_F(WindowRun, ThePictureFillsTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The terminal front end inside tmux: the split picture drawn in half blocks, dark cells on
+// the left and bright on the right; Esc ends the run and the shell gets its screen back.
+class TerminalRun : public AdapterRun {
+  protected:
+    void TearDown() override {
+        if (!socket_.empty()) tmux("kill-server");
+        AdapterRun::TearDown();
+    }
+    std::string tmux(const std::string& arguments) {
+        std::string out;
+        std::string command = "tmux -L " + socket_ + " " + arguments + " 2>/dev/null";
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+            pclose(p);
+        }
+        return out;
+    }
+    // The pane's text (with colours when `escapes`), polled until it holds `wanted`.
+    std::string wait_for(const std::string& wanted, bool escapes = false) {
+        std::string pane;
+        for (int i = 0; i < 100; ++i) {
+            pane = tmux(std::string("capture-pane -p ") + (escapes ? "-e " : "") + "-t t");
+            if (pane.find(wanted) != std::string::npos) break;
+            usleep(100000);
+        }
+        return pane;
+    }
+    std::string socket_;
+};
+
+TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
+    if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
+    socket_ = "lumora_e2e_" + std::to_string(::getpid());
+    const std::string shell = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=home TERM=xterm-256color " +
+                              quoted(binary_dir() + "/lumora") +
+                              " --display=terminal -m10 -rn SPLIT.GIF; echo EXIT=$?; sleep 60";
+    tmux("new-session -d -s t -x 80 -y 25 " + quoted(shell));
+    const std::string half_block = "\xe2\x96\x80";  // U+2580
+    std::string pane = wait_for(half_block);
+    ASSERT_NE(pane.find(half_block), std::string::npos) << pane;
+    EXPECT_EQ(tmux("display -p -t t '#{alternate_on}'"), "1\n");
+
+    // 320 x 200 shown 4:3 in 80 x 25 cells of two pixels each: 66 columns of 25 rows.
+    std::vector<std::string> rows;
+    std::stringstream in(pane);
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    ASSERT_GE(rows.size(), 25u);
+    auto blocks = [&](const std::string& row) {
+        size_t count = 0;
+        for (size_t at = row.find(half_block); at != std::string::npos; at = row.find(half_block, at + 3)) ++count;
+        return count;
+    };
+    EXPECT_NEAR(double(blocks(rows[12])), 66, 2);
+    // The first and last colours of a row; they differ on the bottom row once the picture
+    // is drawn (Esc before that would only stop the drawing).
+    auto ends_differ = [](const std::string& row) {
+        const size_t first = row.find("\x1b["), last = row.rfind("\x1b[");
+        if (first == std::string::npos) return false;
+        return row.substr(first, row.find('m', first) - first) != row.substr(last, row.find('m', last) - last);
+    };
+    bool drawn = false;
+    for (int i = 0; i < 100 && !drawn; ++i) {
+        std::vector<std::string> coloured;
+        std::stringstream coloured_in(tmux("capture-pane -p -e -t t"));
+        for (std::string line; std::getline(coloured_in, line);) coloured.push_back(line);
+        drawn = coloured.size() >= 25 && ends_differ(coloured[12]) && ends_differ(coloured[24]);
+        if (!drawn) usleep(100000);
+    }
+    EXPECT_TRUE(drawn) << "dark and bright cells on the middle and bottom rows";
+
+    // An Esc while the last rows are still decoded would only stop the drawing.
+    usleep(500000);
+    tmux("send-keys -t t Escape");
+    pane = wait_for("EXIT=");
+    EXPECT_NE(pane.find("EXIT=0"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find(half_block), std::string::npos) << "the picture is gone with the alternate screen";
+    EXPECT_EQ(tmux("display -p -t t '#{alternate_on}'"), "0\n");
+}
+
+}  // namespace
