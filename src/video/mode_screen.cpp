@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "settings/settings.h"
+#include "video/video_driver.h"
 #include "video/video_mode.h"
 
 namespace {
@@ -56,7 +57,8 @@ void run_mode_screen() {
         "See the manual for information on SuperVGA/Extended display mode support.\r\n\r\nDisplay detected: ");
     write_directory(display_name(display_code));
     write_directory("\r\nExtended video driver: ");
-    write_directory(settings.video_driver_name);
+    // The name is the setting's default even when no driver file was ever loaded.
+    if (driver_present() == 0) write_directory(settings.video_driver_name);
     write_directory("\r\n\r\n* Mode detected    -/+ Mode disabled/enabled by user for autoselect\r\n");
 
     for (uint16_t n = 1; n < mode_count; ++n) {

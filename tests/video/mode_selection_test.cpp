@@ -150,7 +150,7 @@ TEST(ModeScreen, ListsTheTableAndDisablingModeZeroChangesNothing) {
         "See the manual for information on SuperVGA/Extended display mode support.\n"
         "\n"
         "Display detected: VGA with Color monitor\n"
-        "Extended video driver: dvesa\n"
+        "Extended video driver:\n"  // none loaded: no name
         "\n"
         "* Mode detected    -/+ Mode disabled/enabled by user for autoselect\n"
         "\n"
