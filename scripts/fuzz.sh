@@ -7,7 +7,8 @@
 # Build only:  CXX=clang++ cmake -B build-fuzz -G Ninja -DLUMORA_FUZZ=ON && cmake --build build-fuzz
 # Seeds come from the shared picture corpus (read in place, when it is there) and from
 # small pictures made here with ImageMagick; nothing is written into the source tree.
-# Crashes, hangs (over 2 s an input) and sanitizer reports are left in
+# One fuzzing process at a time, which carries on after a finding; crashes, hangs (over
+# 2 s an input) and sanitizer reports are left in
 # build-fuzz/fuzz-work/artifacts/<target>/; minimise one with
 #   build-fuzz/fuzz/fuzz_<target> -minimize_crash=1 -runs=20000 <file>
 # and keep it under fuzz/regressions/<target>/ so that test_fuzz_replay runs it for ever after.
@@ -89,7 +90,7 @@ for t in $targets; do
     echo "== fuzz_$t for $seconds s"
     "$(pwd)/$build/fuzz/fuzz_$t" "$work/corpus/$t" "$work/seeds/$t" \
         -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -max_len=65536 \
-        -close_fd_mask=1 -print_final_stats=1 \
+        -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -close_fd_mask=1 \
         -artifact_prefix="$work/artifacts/$t/" || status=1
 done
 exit $status

@@ -22,8 +22,13 @@
 namespace {
 
 constexpr int blocking_reads_allowed = 300;
+// A program that only polls (a slideshow on a timeout) gets Esc now and then, and is
+// given up after many polls.
+constexpr int polls_between_keys = 2000;
+constexpr int polls_allowed = 100000;
 constexpr uint16_t escape_key = 0x011B;
 int blocking_reads = 0;
+int polls = 0;
 
 std::string make_folder() {
     char name[16];
@@ -58,9 +63,11 @@ void fuzz_boot() {
     config.host_program_directory = fuzz_folder();
     pc::boot(config);
     blocking_reads = 0;
+    polls = 0;
     pc::set_input_pump([](bool will_block) {
-        if (!will_block) return;
-        if (++blocking_reads > blocking_reads_allowed) throw KeysUsedUp{};
+        if (++polls > polls_allowed) throw KeysUsedUp{};
+        if (!will_block && polls % polls_between_keys != 0) return;
+        if (will_block && ++blocking_reads > blocking_reads_allowed) throw KeysUsedUp{};
         pc::keyboard_push(escape_key);
     });
     settings = Settings{};
@@ -72,10 +79,9 @@ std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size) 
     std::ofstream out(std::filesystem::path(fuzz_folder()) / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     out.close();
-    std::string dos = "C:" + fuzz_folder() + "\\" + name;
-    for (char& c : dos)
-        if (c == '/') c = '\\';
-    return dos;
+    // Relative to the current directory: a full path would make DOS list the long
+    // temporary folder's siblings at every open.
+    return name;
 }
 
 void fuzz_draw(void (*decode)(uint16_t& failed)) {

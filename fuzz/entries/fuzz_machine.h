@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
-// Boots the PC. Every key the program waits for is Esc; after a few hundred such waits
+// Boots the PC. Every key the program waits for is Esc, and a program that only polls
+// the keyboard gets an Esc every so often; after a few hundred waits or very many polls
 // the run is given up with KeysUsedUp, as a scripted run ends when its keys are used up.
 void fuzz_boot();
 struct KeysUsedUp {};
 
-// Writes the input to the folder as `name` and returns the file's DOS path.
+// Writes the input to the folder as `name` and returns the file's DOS name.
 std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size);
 // The folder as a host path.
 const std::string& fuzz_folder();
