@@ -49,10 +49,10 @@ struct Fixture {
     const char* dos_short_name;
 };
 const Fixture kFixtures[] = {
-    {"fax-g4.tif", "G4.TIF"},          {"fax-g4-lsb.tif", "G4L.TIF"},       {"fax-g4-1strip.tif", "G41.TIF"},
-    {"fax-g3-1d.tif", "G3.TIF"},       {"fax-g3-1d-fill.tif", "G3F.TIF"},   {"fax-g3-1d-lsb.tif", "G3L.TIF"},
-    {"fax-mh.tif", "MH.TIF"},          {"fax-mh-lsb.tif", "MHL.TIF"},       {"fax-packbits.tif", "PB.TIF"},
-    {"fax-none.tif", "NONE.TIF"},      {"fax-none-lsb.tif", "NONEL.TIF"},   {"photo-grey.tif", "GREY.TIF"},
+    {"fax-g4.tif", "G4.TIF"},     {"fax-g4-lsb.tif", "G4L.TIF"},     {"fax-g4-1strip.tif", "G41.TIF"},
+    {"fax-g3-1d.tif", "G3.TIF"},  {"fax-g3-1d-fill.tif", "G3F.TIF"}, {"fax-g3-1d-lsb.tif", "G3L.TIF"},
+    {"fax-mh.tif", "MH.TIF"},     {"fax-mh-lsb.tif", "MHL.TIF"},     {"fax-packbits.tif", "PB.TIF"},
+    {"fax-none.tif", "NONE.TIF"}, {"fax-none-lsb.tif", "NONEL.TIF"}, {"photo-grey.tif", "GREY.TIF"},
 };
 
 std::string fixture_path(const Fixture& f) {
@@ -222,7 +222,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && times.count(name) == 0) times[name] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Iteration && times.count(name) == 0)
+                times[name] = run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 times[name] = run.GetAdjustedCPUTime();
         }
@@ -236,7 +237,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     TIFFSetWarningHandler(nullptr);
     for (const Fixture& f : kFixtures) {
-        benchmark::RegisterBenchmark((std::string("libtiff_ReadEncodedStrip/") + f.file).c_str(), BM_Libtiff, &f)
+        benchmark::RegisterBenchmark((std::string("libtiff_ReadEncodedStrip/") + f.file).c_str(), BM_Libtiff,
+                                     &f)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("reader_fit/") + f.file).c_str(), BM_Reader, &f, true)
             ->Unit(benchmark::kMillisecond);

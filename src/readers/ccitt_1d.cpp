@@ -14,9 +14,7 @@ namespace {
 // shown, the strip ends); a fault before (the strip ends here).
 enum class RowEnd : uint8_t { complete, last_row, strip_over };
 
-RowEnd fault(uint32_t x, uint16_t width) {
-    return x >= width ? RowEnd::last_row : RowEnd::strip_over;
-}
+RowEnd fault(uint32_t x, uint16_t width) { return x >= width ? RowEnd::last_row : RowEnd::strip_over; }
 
 // Some writers end a row with a make-up code and no terminating code before the EOL; the
 // run is drawn all the same (it was checked against the row limit when it was added).

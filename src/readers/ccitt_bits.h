@@ -15,8 +15,8 @@
 const uint8_t* fill_order_table(uint16_t fill_order);
 
 struct CcittBits {
-    uint64_t acc = 0;     // valid bits from the top; the rest are 0
-    uint32_t count = 0;   // valid bits
+    uint64_t acc = 0;    // valid bits from the top; the rest are 0
+    uint32_t count = 0;  // valid bits
     const uint8_t* order = nullptr;
 
     void start(uint16_t fill_order) {

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 struct CcittCode {
-    uint16_t bits;    // the code word, right-aligned
-    uint8_t length;   // its length in bits
-    uint16_t run;     // run length, or one of the special values below
+    uint16_t bits;   // the code word, right-aligned
+    uint8_t length;  // its length in bits
+    uint16_t run;    // run length, or one of the special values below
 };
 
 namespace ccitt_value {

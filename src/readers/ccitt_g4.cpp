@@ -38,10 +38,12 @@ struct ModeTable {
             int8_t offset;
         };
         const Code codes[] = {
-            {"1", Mode::vertical, 0},        {"011", Mode::vertical, 1},     {"010", Mode::vertical, -1},
-            {"000011", Mode::vertical, 2},   {"000010", Mode::vertical, -2}, {"0000011", Mode::vertical, 3},
-            {"0000010", Mode::vertical, -3}, {"001", Mode::horizontal, 0},   {"0001", Mode::pass, 0},
-            {"0000000", Mode::end_of_data, 0}, {"0000001", Mode::end_of_data, 0},
+            {"1", Mode::vertical, 0},          {"011", Mode::vertical, 1},
+            {"010", Mode::vertical, -1},       {"000011", Mode::vertical, 2},
+            {"000010", Mode::vertical, -2},    {"0000011", Mode::vertical, 3},
+            {"0000010", Mode::vertical, -3},   {"001", Mode::horizontal, 0},
+            {"0001", Mode::pass, 0},           {"0000000", Mode::end_of_data, 0},
+            {"0000001", Mode::end_of_data, 0},
         };
         for (const Code& c : codes) {
             int value = 0, length = 0;

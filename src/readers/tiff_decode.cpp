@@ -18,9 +18,7 @@
 
 // The preload store is not part of the program yet: until it is linked in, no image is
 // preloaded (begin refuses) and none is found in memory.
-__attribute__((weak)) void preload_begin(uint16_t, uint16_t, uint16_t, uint16_t& failed) {
-    failed = 1;
-}
+__attribute__((weak)) void preload_begin(uint16_t, uint16_t, uint16_t, uint16_t& failed) { failed = 1; }
 __attribute__((weak)) void preload_replay(uint16_t, uint16_t, uint16_t, uint16_t& not_found) {
     not_found = 1;
 }
@@ -30,9 +28,7 @@ namespace {
 // Raw bytes of one row before its samples are unpacked.
 uint8_t row_bytes[row_buffer_size];
 
-bool input_ended() {
-    return at_eof || io_error;
-}
+bool input_ended() { return at_eof || io_error; }
 
 bool decodable(uint16_t compression) {
     switch (compression) {
@@ -56,9 +52,7 @@ bool seek_to(uint32_t position) {
     return false;
 }
 
-bool should_stop() {
-    return stop_requested || image_done;
-}
+bool should_stop() { return stop_requested || image_done; }
 
 // Uncompressed rows up to the strip's end.
 void uncompressed_strip(uint32_t strip_end) {
@@ -105,7 +99,8 @@ void tiff_decode(uint16_t& failed) {
         if (no_room) return;
     } else if (settings.preload_mode != 0) {
         uint16_t not_found = 1;
-        preload_replay(tiff_image_index, info.image_width, uint16_t(info.image_height + info.image_top), not_found);
+        preload_replay(tiff_image_index, info.image_width, uint16_t(info.image_height + info.image_top),
+                       not_found);
         if (!not_found) return;
     }
 
@@ -116,7 +111,8 @@ void tiff_decode(uint16_t& failed) {
     const uint64_t strip_top = uint64_t(strip - 1) * rows_per_strip;
     if (strip_top >= info.image_height) return;
     row_y = uint16_t(strip_top);
-    const uint32_t bytes_per_row = (uint32_t(tiff_bits_per_sample) * info.image_width + 7) / 8 * tiff_samples_per_pixel;
+    const uint32_t bytes_per_row =
+        (uint32_t(tiff_bits_per_sample) * info.image_width + 7) / 8 * tiff_samples_per_pixel;
 
     while (row_y < info.image_height && strip <= tiff_strip_count && !should_stop()) {
         const uint32_t offset = strip_offsets[strip - 1];

@@ -41,7 +41,7 @@ constexpr uint16_t first_private_tag = 32768;
 // The entry being read.
 uint16_t entry_type = 0;
 uint32_t entry_count = 0;
-uint32_t entry_field = 0;     // the value in place, or the offset of the values
+uint32_t entry_field = 0;  // the value in place, or the offset of the values
 bool entry_at_offset = false;
 uint16_t entry_second_short = 0;  // a second SHORT in place (two strips)
 // The directory being read has its own StripOffsets (the table may be a left-over).
@@ -50,9 +50,7 @@ bool strips_given = false;
 // Offsets of the directories walked so far, to end a chain that leads back on itself.
 uint32_t walked_offsets[tiff_max_images];
 
-bool input_ended() {
-    return at_eof || io_error;
-}
+bool input_ended() { return at_eof || io_error; }
 
 void tiff_set_defaults() {
     ImageInfo& info = image_info;
@@ -135,9 +133,7 @@ uint32_t tiff_entry_value(uint16_t& failed) {
     return value;
 }
 
-uint16_t saturated_word(uint32_t value) {
-    return value > 0xFFFF ? 0xFFFF : uint16_t(value);
-}
+uint16_t saturated_word(uint32_t value) { return value > 0xFFFF ? 0xFFFF : uint16_t(value); }
 
 void read_strip_offsets(uint16_t& failed) {
     if (strip_offsets != nullptr) {
@@ -221,20 +217,34 @@ struct TagRule {
 };
 
 constexpr TagRule tag_rules[] = {
-    {254, 255, TagAction::ignore},         {256, 256, TagAction::width},
-    {257, 257, TagAction::height},         {258, 258, TagAction::bits},
-    {259, 259, TagAction::compression},    {262, 262, TagAction::photometric},
-    {263, 263, TagAction::thresholding},   {264, 265, TagAction::ignore},
-    {266, 266, TagAction::fill_order},     {269, 272, TagAction::ignore},
-    {273, 273, TagAction::strip_offsets},  {274, 274, TagAction::orientation},
-    {277, 277, TagAction::samples},        {278, 278, TagAction::rows_per_strip},
-    {279, 279, TagAction::strip_byte_counts}, {280, 280, TagAction::min_value},
-    {281, 281, TagAction::max_value},      {282, 283, TagAction::ignore},
-    {284, 284, TagAction::planar_config},  {285, 291, TagAction::ignore},
-    {292, 292, TagAction::t4_options},     {293, 293, TagAction::ignore},
-    {296, 297, TagAction::ignore},         {300, 301, TagAction::ignore},
-    {305, 306, TagAction::ignore},         {315, 319, TagAction::ignore},
-    {320, 320, TagAction::colour_map},     {321, 321, TagAction::ignore},
+    {254, 255, TagAction::ignore},
+    {256, 256, TagAction::width},
+    {257, 257, TagAction::height},
+    {258, 258, TagAction::bits},
+    {259, 259, TagAction::compression},
+    {262, 262, TagAction::photometric},
+    {263, 263, TagAction::thresholding},
+    {264, 265, TagAction::ignore},
+    {266, 266, TagAction::fill_order},
+    {269, 272, TagAction::ignore},
+    {273, 273, TagAction::strip_offsets},
+    {274, 274, TagAction::orientation},
+    {277, 277, TagAction::samples},
+    {278, 278, TagAction::rows_per_strip},
+    {279, 279, TagAction::strip_byte_counts},
+    {280, 280, TagAction::min_value},
+    {281, 281, TagAction::max_value},
+    {282, 283, TagAction::ignore},
+    {284, 284, TagAction::planar_config},
+    {285, 291, TagAction::ignore},
+    {292, 292, TagAction::t4_options},
+    {293, 293, TagAction::ignore},
+    {296, 297, TagAction::ignore},
+    {300, 301, TagAction::ignore},
+    {305, 306, TagAction::ignore},
+    {315, 319, TagAction::ignore},
+    {320, 320, TagAction::colour_map},
+    {321, 321, TagAction::ignore},
 };
 
 const TagRule* find_rule(uint16_t tag) {
@@ -276,18 +286,41 @@ void apply_tag(TagAction action, uint16_t& failed) {
             tiff_bits_per_sample = word;
             tiff_max_value = word >= 16 ? 0xFFFF : uint16_t((1u << word) - 1);
             break;
-        case TagAction::compression: tiff_compression = word; break;
-        case TagAction::photometric: tiff_photometric = word; break;
-        case TagAction::thresholding: tiff_thresholding = word; break;
-        case TagAction::fill_order: tiff_fill_order = word; break;
-        case TagAction::orientation: tiff_orientation = word; break;
-        case TagAction::samples: tiff_samples_per_pixel = word; break;
-        case TagAction::rows_per_strip: tiff_rows_per_strip = value; break;
-        case TagAction::min_value: tiff_min_value = word; break;
-        case TagAction::max_value: tiff_max_value = word; break;
-        case TagAction::planar_config: tiff_planar_config = word; break;
-        case TagAction::t4_options: tiff_t4_options = value; break;
-        default: break;
+        case TagAction::compression:
+            tiff_compression = word;
+            break;
+        case TagAction::photometric:
+            tiff_photometric = word;
+            break;
+        case TagAction::thresholding:
+            tiff_thresholding = word;
+            break;
+        case TagAction::fill_order:
+            tiff_fill_order = word;
+            break;
+        case TagAction::orientation:
+            tiff_orientation = word;
+            break;
+        case TagAction::samples:
+            tiff_samples_per_pixel = word;
+            break;
+        case TagAction::rows_per_strip:
+            tiff_rows_per_strip = value;
+            break;
+        case TagAction::min_value:
+            tiff_min_value = word;
+            break;
+        case TagAction::max_value:
+            tiff_max_value = word;
+            break;
+        case TagAction::planar_config:
+            tiff_planar_config = word;
+            break;
+        case TagAction::t4_options:
+            tiff_t4_options = value;
+            break;
+        default:
+            break;
     }
 }
 

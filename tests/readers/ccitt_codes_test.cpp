@@ -1,6 +1,8 @@
 // The T.4 code tables: every code word decodes to its own run through the decision trees,
 // and rows coded with the tables are bit for bit what libtiff's modified-Huffman encoder
 // writes for the same rows (an independent copy of the recommendation's tables).
+#include "readers/ccitt_codes.h"
+
 #include <gtest/gtest.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -8,8 +10,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "readers/ccitt_codes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace {
 const std::filesystem::path corpus = std::filesystem::path(LUMORA_SHARED_DIR) / "corpus";
 
 class TiffCorpusTest : public TiffScreenTest {
-protected:
+  protected:
     static int directories(const std::string& path) {
         TIFFSetWarningHandler(nullptr);
         TIFFSetErrorHandler(nullptr);
@@ -62,9 +62,7 @@ TEST_F(TiffCorpusTest, EveryImageLibtiffDecodesLooksTheSame) {
                 EXPECT_NE(differences, 0u) << entry.path().filename() << " now matches libtiff";
                 continue;
             }
-            EXPECT_EQ(differences, 0u)
-                << entry.path().filename() << " image " << page + 1 << "\n"
-                << report;
+            EXPECT_EQ(differences, 0u) << entry.path().filename() << " image " << page + 1 << "\n" << report;
             EXPECT_EQ(image_count_, pages) << entry.path().filename();
             ++compared;
         }

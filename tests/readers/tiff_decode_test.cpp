@@ -11,7 +11,7 @@
 namespace {
 
 class TiffDecodeTest : public TiffScreenTest {
-protected:
+  protected:
     // Writes the picture with libtiff as T.TIF, checks that the reader shows what libtiff
     // decodes, and returns the number of differing pixels.
     size_t compare_written(const TiffPicture& p, std::string& report) {
@@ -19,7 +19,8 @@ protected:
         EXPECT_TRUE(write_tiff(host, p));
         return compare_file(host, "T.TIF", 1, report);
     }
-    size_t compare_file(const std::string& host, const std::string& name, uint16_t image, std::string& report) {
+    size_t compare_file(const std::string& host, const std::string& name, uint16_t image,
+                        std::string& report) {
         Picture expected;
         std::string why;
         EXPECT_TRUE(reference_with_libtiff(host, image - 1, expected, why)) << why;
@@ -42,8 +43,8 @@ std::vector<uint16_t> test_colour_map(int bits) {
 }
 
 TEST_F(TiffDecodeTest, BilevelCodingsInBothFillOrdersAndByteOrdersMatchLibtiff) {
-    const int compressions[] = {COMPRESSION_NONE, COMPRESSION_CCITTRLE, COMPRESSION_CCITTFAX3, COMPRESSION_CCITTFAX4,
-                                COMPRESSION_PACKBITS};
+    const int compressions[] = {COMPRESSION_NONE, COMPRESSION_CCITTRLE, COMPRESSION_CCITTFAX3,
+                                COMPRESSION_CCITTFAX4, COMPRESSION_PACKBITS};
     for (int compression : compressions)
         for (int fill = 1; fill <= 2; ++fill)
             for (int big = 0; big <= 1; ++big) {
@@ -131,15 +132,23 @@ TEST_F(TiffDecodeTest, FilesMadeWithLibtiffToolsAndImageMagick) {
     if (!run_tool("command -v tiffcp && command -v convert")) GTEST_SKIP() << "no tiffcp or convert";
     const std::filesystem::path d = directory_;
     const std::string src = (d / "SRC.TIF").string();
-    ASSERT_TRUE(run_tool("convert -size 457x300 plasma:fractal -seed 7 -colorspace gray -threshold 50% -depth 1 -type bilevel "
-                         "-compress none " + src));
+    ASSERT_TRUE(run_tool(
+        "convert -size 457x300 plasma:fractal -seed 7 -colorspace gray -threshold 50% -depth 1 -type bilevel "
+        "-compress none " +
+        src));
     struct Case {
         const char* options;
     };
     const Case cases[] = {
-        {"-c g4 -r 37"},           {"-c g4 -f lsb2msb -r 300"}, {"-c g3:1d -r 50"},
-        {"-c g3:1d:fill -r 11"},   {"-c g3:1d:fill -f lsb2msb"}, {"-c packbits -r 64"},
-        {"-c none -f lsb2msb -r 7"}, {"-B -c g4 -r 100"},       {"-B -c g3:1d:fill -r 13"},
+        {"-c g4 -r 37"},
+        {"-c g4 -f lsb2msb -r 300"},
+        {"-c g3:1d -r 50"},
+        {"-c g3:1d:fill -r 11"},
+        {"-c g3:1d:fill -f lsb2msb"},
+        {"-c packbits -r 64"},
+        {"-c none -f lsb2msb -r 7"},
+        {"-B -c g4 -r 100"},
+        {"-B -c g3:1d:fill -r 13"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -157,7 +166,8 @@ TEST_F(TiffDecodeTest, FilesMadeWithLibtiffToolsAndImageMagick) {
     for (const char* conversion : conversions) {
         SetUp();
         const std::string out = (d / "T.TIF").string();
-        ASSERT_TRUE(run_tool(std::string("convert -size 401x250 plasma:fractal -seed 3 ") + conversion + " " + out));
+        ASSERT_TRUE(
+            run_tool(std::string("convert -size 401x250 plasma:fractal -seed 3 ") + conversion + " " + out));
         std::string report;
         EXPECT_EQ(compare_file(out, "T.TIF", 1, report), 0u) << conversion << "\n" << report;
     }
@@ -206,7 +216,7 @@ TEST_F(TiffDecodeTest, MultiPageFileIsSteppedThroughImageByImage) {
 
 // Row values of the decoders for small inputs given byte by byte.
 class TiffRowTest : public TiffScreenTest {
-protected:
+  protected:
     void open_bytes(const std::vector<uint8_t>& bytes) {
         if (input_file.is_open) close_input();
         open(make_file("R.BIN", bytes));

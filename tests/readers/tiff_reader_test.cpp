@@ -20,10 +20,11 @@ struct Tag {
 };
 
 class TiffReaderTest : public TiffScreenTest {
-protected:
+  protected:
     // Header, data blocks, then one directory per list (chained), then `tail` bytes.
     static std::vector<uint8_t> make_tiff(bool big, const std::vector<std::vector<Tag>>& directories,
-                                          const std::vector<uint8_t>& strip = {}, uint32_t* strip_at = nullptr) {
+                                          const std::vector<uint8_t>& strip = {},
+                                          uint32_t* strip_at = nullptr) {
         TiffBytes f(big, 0);
         if (strip_at) *strip_at = uint32_t(f.size());
         for (uint8_t b : strip) f.byte(b);
@@ -43,7 +44,8 @@ protected:
                 std::copy(h.bytes.begin(), h.bytes.end(), f.bytes.begin());
             } else {
                 TiffBytes link(big, here);  // the previous directory's next offset
-                std::copy(link.bytes.begin() + 4, link.bytes.end(), f.bytes.begin() + ptrdiff_t(next_fields.back()));
+                std::copy(link.bytes.begin() + 4, link.bytes.end(),
+                          f.bytes.begin() + ptrdiff_t(next_fields.back()));
             }
             f.word(uint16_t(directories[d].size()));
             for (size_t i = 0; i < directories[d].size(); ++i) {
@@ -127,8 +129,9 @@ TEST_F(TiffReaderTest, DefaultsAndTagValues) {
     EXPECT_EQ(image_info.interlaced, 0);
 
     SetUp();
-    tags = {{256, 3, 1, 20}, {257, 3, 1, 10}, {258, 3, 3, 0, words(false, {8, 8, 8}, 2)}, {262, 3, 1, 2},
-            {263, 3, 1, 2},  {266, 3, 1, 2},  {273, 4, 1, 8},  {277, 3, 1, 3},  {278, 4, 1, 4},
+    tags = {{256, 3, 1, 20}, {257, 3, 1, 10},  {258, 3, 3, 0, words(false, {8, 8, 8}, 2)},
+            {262, 3, 1, 2},  {263, 3, 1, 2},   {266, 3, 1, 2},
+            {273, 4, 1, 8},  {277, 3, 1, 3},   {278, 4, 1, 4},
             {280, 3, 1, 3},  {281, 3, 1, 200}, {292, 4, 1, 4}};
     ASSERT_EQ(header(make_tiff(false, {tags})), 0);
     EXPECT_EQ(tiff_bits_per_sample, 8);
@@ -163,8 +166,12 @@ TEST_F(TiffReaderTest, GreyTables) {
     };
     for (const Case& c : cases) {
         SetUp();
-        std::vector<Tag> tags = {{256, 3, 1, 4}, {257, 3, 1, 4}, {258, 3, 1, c.bits}, {259, 3, 1, c.compression},
-                                 {262, 3, 1, c.photometric}, {273, 4, 1, 8}};
+        std::vector<Tag> tags = {{256, 3, 1, 4},
+                                 {257, 3, 1, 4},
+                                 {258, 3, 1, c.bits},
+                                 {259, 3, 1, c.compression},
+                                 {262, 3, 1, c.photometric},
+                                 {273, 4, 1, 8}};
         ASSERT_EQ(header(make_tiff(false, {tags})), 0) << c.what;
         EXPECT_EQ(image_info.colour_count, c.colours) << c.what;
         for (size_t i = 0; i < c.first_greys.size(); ++i) {
@@ -179,8 +186,8 @@ TEST_F(TiffReaderTest, ColorMapKeepsTheHighBytes) {
         SetUp();
         // 2 bits: four values per component.
         std::vector<uint32_t> map = {65535, 32768, 255, 0x1234, 0, 1, 2, 3, 0x8000, 0x8100, 0xFF00, 0x00FF};
-        std::vector<Tag> tags = {{256, 3, 1, 4},    {257, 3, 1, 4}, {258, 3, 1, 2},
-                                 {262, 3, 1, 3},    {273, 4, 1, 8}, {320, 3, 12, 0, words(big, map, 2)}};
+        std::vector<Tag> tags = {{256, 3, 1, 4}, {257, 3, 1, 4}, {258, 3, 1, 2},
+                                 {262, 3, 1, 3}, {273, 4, 1, 8}, {320, 3, 12, 0, words(big, map, 2)}};
         ASSERT_EQ(header(make_tiff(big, {tags})), 0);
         const Palette& p = image_info.palette;
         EXPECT_EQ(p[0].red, 255);
@@ -197,8 +204,12 @@ TEST_F(TiffReaderTest, ColorMapKeepsTheHighBytes) {
     // A ColorMap read while the photometric interpretation is not (yet) 3 is not read.
     SetUp();
     image_info.palette[0] = {1, 2, 3};
-    std::vector<Tag> tags = {{256, 3, 1, 4}, {257, 3, 1, 4}, {258, 3, 1, 1}, {273, 4, 1, 8},
-                             {320, 3, 6, 0, words(false, {65535, 0, 65535, 0, 65535, 0}, 2)}, {262, 3, 1, 3}};
+    std::vector<Tag> tags = {{256, 3, 1, 4},
+                             {257, 3, 1, 4},
+                             {258, 3, 1, 1},
+                             {273, 4, 1, 8},
+                             {320, 3, 6, 0, words(false, {65535, 0, 65535, 0, 65535, 0}, 2)},
+                             {262, 3, 1, 3}};
     ASSERT_EQ(header(make_tiff(false, {tags})), 0) << screen_text();
     EXPECT_EQ(image_info.palette[0].red, 1);
 }
@@ -228,8 +239,9 @@ TEST_F(TiffReaderTest, WideSamplesAndSingleValuedRangesStayInTheTable) {
     // A 16-bit ColorMap of 65536 values per component is read through; 256 are kept.
     SetUp();
     std::vector<uint32_t> map(3 * 65536, 0x4000);
-    std::vector<Tag> tags = {{256, 3, 1, 4}, {257, 3, 1, 4}, {258, 3, 1, 16}, {262, 3, 1, 3},
-                             {273, 4, 1, 8}, {320, 3, uint32_t(map.size()), 0, words(false, map, 2)}};
+    std::vector<Tag> tags = {{256, 3, 1, 4},  {257, 3, 1, 4},
+                             {258, 3, 1, 16}, {262, 3, 1, 3},
+                             {273, 4, 1, 8},  {320, 3, uint32_t(map.size()), 0, words(false, map, 2)}};
     header(make_tiff(false, {tags}));
     EXPECT_EQ(image_info.palette[255].green, 0x40);
 }
@@ -281,9 +293,11 @@ TEST_F(TiffReaderTest, HeaderErrors) {
         {"directory cut short", cut, 1, "Unknown data type\nTag=0"},
         {"width 0", make_tiff(false, {{{257, 3, 1, 4}, {273, 4, 1, 8}}}), 1, "Not valid TIFF file"},
         {"no strip offsets", make_tiff(false, {{{256, 3, 1, 4}, {257, 3, 1, 4}}}), 1, "Not valid TIFF file"},
-        {"byte counts differ", with({{279, 4, 2, 0, words(false, {1, 2}, 4)}}), 0, "# stripoffsets<>#bytes/strip"},
+        {"byte counts differ", with({{279, 4, 2, 0, words(false, {1, 2}, 4)}}), 0,
+         "# stripoffsets<>#bytes/strip"},
         {"photometric 5", with({{262, 3, 1, 5}}), 0, "Cannot handle this type of TIFF file"},
-        {"grey with 3 samples", with({{277, 3, 1, 3}, {258, 3, 1, 8}}), 0, "Cannot handle this type of TIFF file"},
+        {"grey with 3 samples", with({{277, 3, 1, 3}, {258, 3, 1, 8}}), 0,
+         "Cannot handle this type of TIFF file"},
         {"RGB in planes", with({{262, 3, 1, 2}, {277, 3, 1, 3}, {258, 3, 1, 8}, {284, 3, 1, 2}}), 0,
          "Cannot handle planar config"},
         {"orientation 6", with({{274, 3, 1, 6}}), 0, "Cannot handle orientation"},
@@ -310,7 +324,9 @@ TEST_F(TiffReaderTest, StripTable) {
         SetUp();
         std::vector<uint32_t> offsets(c.strips);
         for (uint32_t i = 0; i < c.strips; ++i) offsets[i] = 1000 + i;
-        std::vector<Tag> tags = {{256, 3, 1, 8}, {257, 4, 1, c.strips}, {273, 4, c.strips, 0, words(true, offsets, 4)},
+        std::vector<Tag> tags = {{256, 3, 1, 8},
+                                 {257, 4, 1, c.strips},
+                                 {273, 4, c.strips, 0, words(true, offsets, 4)},
                                  {278, 3, 1, 1}};
         EXPECT_EQ(header(make_tiff(true, {tags})), c.failed) << c.strips;
         EXPECT_EQ(tiff_strip_count, c.strips);
@@ -342,7 +358,9 @@ TEST_F(TiffReaderTest, StripTable) {
         fillers.push_back(alloc_far(uint16_t(room > 60000 ? 60000 : room - 100)));
         if (fillers.back() == nullptr) break;
     }
-    tags = {{256, 3, 1, 8}, {257, 3, 1, 100}, {273, 4, 100, 0, words(false, std::vector<uint32_t>(100, 8), 4)},
+    tags = {{256, 3, 1, 8},
+            {257, 3, 1, 100},
+            {273, 4, 100, 0, words(false, std::vector<uint32_t>(100, 8), 4)},
             {278, 3, 1, 1}};
     EXPECT_EQ(header(make_tiff(false, {tags})), 1);
     EXPECT_NE(screen_text().find("Insuffienct memory (far heap)"), std::string::npos) << screen_text();
@@ -384,8 +402,8 @@ TEST_F(TiffReaderTest, ChainOfDirectories) {
 }
 
 TEST_F(TiffReaderTest, InformationScreen) {
-    std::vector<Tag> tags = {{256, 3, 1, 1728}, {257, 3, 1, 2200}, {259, 3, 1, 4}, {262, 3, 1, 0},
-                             {273, 4, 1, 8},    {278, 4, 1, 64}};
+    std::vector<Tag> tags = {{256, 3, 1, 1728}, {257, 3, 1, 2200}, {259, 3, 1, 4},
+                             {262, 3, 1, 0},    {273, 4, 1, 8},    {278, 4, 1, 64}};
     std::strcpy(current_file_name, "C:\\FAX.TIF");
     ASSERT_EQ(header(make_tiff(false, {tags, tags}), 2, 1), 0);
     const std::string text = screen_text();
@@ -417,7 +435,8 @@ std::vector<uint8_t> spoil_strips(std::vector<uint8_t> bytes, uint32_t table_at,
 TEST_F(TiffReaderTest, ViewStartingAtRow500ReadsFromTheStripThatHoldsIt) {
     // 64 rows per strip: row 500 lies in strip 8 (rows 448-511). Strips 1-7 point beyond the
     // end of the file, so reading any of them would fail with "File Seek Error".
-    for (int compression : {COMPRESSION_NONE, COMPRESSION_CCITTFAX4, COMPRESSION_CCITTRLE, COMPRESSION_PACKBITS}) {
+    for (int compression :
+         {COMPRESSION_NONE, COMPRESSION_CCITTFAX4, COMPRESSION_CCITTRLE, COMPRESSION_PACKBITS}) {
         SetUp();
         TiffPicture p;
         p.width = 100;
@@ -479,7 +498,8 @@ TEST_F(TiffReaderTest, CompressionsNotDecoded) {
         const char* what;
         uint32_t compression, t4_options;
     };
-    const Case cases[] = {{"LZW", 5, 0}, {"JPEG", 7, 0}, {"Deflate", 8, 0}, {"Group 3 two-dimensional", 3, 1}};
+    const Case cases[] = {
+        {"LZW", 5, 0}, {"JPEG", 7, 0}, {"Deflate", 8, 0}, {"Group 3 two-dimensional", 3, 1}};
     for (const Case& c : cases) {
         SetUp();
         std::vector<Tag> tags = basic_tags(16, 4, 8);
@@ -514,8 +534,11 @@ TEST_F(TiffReaderTest, HandCodedCcittRows) {
     for (const Case& c : cases) {
         SetUp();
         uint32_t strip_at = 0;
-        std::vector<Tag> tags = {{256, 3, 1, c.width},       {257, 3, 1, c.height}, {259, 3, 1, c.compression},
-                                 {266, 3, 1, c.fill_order},  {273, 4, 1, 8}};
+        std::vector<Tag> tags = {{256, 3, 1, c.width},
+                                 {257, 3, 1, c.height},
+                                 {259, 3, 1, c.compression},
+                                 {266, 3, 1, c.fill_order},
+                                 {273, 4, 1, 8}};
         std::vector<uint8_t> file = make_tiff(false, {tags}, c.strip, &strip_at);
         EXPECT_EQ(draw_bytes(file), 0) << c.what;
         std::vector<int> got;
@@ -590,7 +613,8 @@ TEST_F(TiffReaderTest, DamagedFilesEnd) {
     const size_t entry = at - 4 - 4 * 12 + 3 * 12 + 8;
     std::copy(offset.bytes.begin(), offset.bytes.end(), file.begin() + ptrdiff_t(entry));
     EXPECT_EQ(draw_bytes(file), 0);
-    EXPECT_NE(screen_text().find("Unexpected end of file or error in file"), std::string::npos) << screen_text();
+    EXPECT_NE(screen_text().find("Unexpected end of file or error in file"), std::string::npos)
+        << screen_text();
 }
 
 }  // namespace

@@ -4,10 +4,16 @@
 #pragma once
 #include "gif_screen.h"
 #include "readers/tiff_reader.h"
+#include "settings/settings.h"
+#include "video/video_mode.h"
+#include "viewer/file_type.h"
+#include "viewer/image_mode.h"
+#include "viewer/row_interface.h"
+#include "viewer/view_geometry.h"
 #include "tiff_test_files.h"
 
 class TiffScreenTest : public GifScreenTest {
-protected:
+  protected:
     void SetUp() override {
         GifScreenTest::SetUp();
         file_type = file_type_tiff;
@@ -48,7 +54,8 @@ protected:
     // Draws the picture piece by piece and counts the known pixels of `expected` that the
     // screen shows in another colour. Big pictures: the pieces of the top-left 1280 x 800
     // and the bottom-right piece.
-    size_t tiff_differences(const std::string& dos, uint16_t image, const Picture& expected, std::string& report) {
+    size_t tiff_differences(const std::string& dos, uint16_t image, const Picture& expected,
+                            std::string& report) {
         size_t differences = 0;
         auto piece = [&](int left, int top) {
             draw_tiff(dos, image, uint16_t(left), uint16_t(top));
@@ -60,8 +67,8 @@ protected:
                     Colour got = screen_colour(x - left, y - top);
                     if (got == want) continue;
                     if (++differences <= 5)
-                        report += "(" + std::to_string(x) + "," + std::to_string(y) + ") " + std::to_string(got) +
-                                  " want " + std::to_string(want) + "\n";
+                        report += "(" + std::to_string(x) + "," + std::to_string(y) + ") " +
+                                  std::to_string(got) + " want " + std::to_string(want) + "\n";
                 }
         };
         for (int top = 0; top < expected.height && top < 800; top += screen_height)

@@ -27,7 +27,8 @@ struct TiffPicture {
 };
 
 // Samples that change along rows and down columns in runs of many lengths, below 2^bits.
-inline std::vector<uint8_t> tiff_test_samples(int width, int height, int samples, int bits, uint32_t seed = 1) {
+inline std::vector<uint8_t> tiff_test_samples(int width, int height, int samples, int bits,
+                                              uint32_t seed = 1) {
     std::vector<uint8_t> v(size_t(width) * size_t(height) * size_t(samples));
     const int top = (1 << bits) - 1;
     uint32_t s = seed;
@@ -39,7 +40,9 @@ inline std::vector<uint8_t> tiff_test_samples(int width, int height, int samples
                 s = s * 1103515245u + 12345u;
                 // Runs of 1 to ~3000 pixels, short ones most often.
                 uint32_t kind = (s >> 16) % 16;
-                left = kind < 10 ? 1 + int((s >> 8) % 12) : kind < 14 ? 1 + int((s >> 4) % 200) : 1 + int(s % 3000);
+                left = kind < 10   ? 1 + int((s >> 8) % 12)
+                       : kind < 14 ? 1 + int((s >> 4) % 200)
+                                   : 1 + int(s % 3000);
                 value = int((s >> 20) % uint32_t(top + 1));
             }
             --left;
@@ -65,7 +68,8 @@ inline bool write_tiff(const std::string& path, const TiffPicture& p) {
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(p.rows_per_strip ? p.rows_per_strip : p.height));
     if (p.photometric == PHOTOMETRIC_PALETTE) {
         const size_t n = size_t(1) << p.bits;
-        TIFFSetField(t, TIFFTAG_COLORMAP, p.colour_map.data(), p.colour_map.data() + n, p.colour_map.data() + 2 * n);
+        TIFFSetField(t, TIFFTAG_COLORMAP, p.colour_map.data(), p.colour_map.data() + n,
+                     p.colour_map.data() + 2 * n);
     }
     std::vector<uint8_t> line(size_t(TIFFScanlineSize(t)));
     bool ok = true;
@@ -120,14 +124,16 @@ inline bool reference_with_libtiff(const std::string& path, int page, Picture& p
     if (w == 0 || h == 0 || w > 7211 || h > 65535) return why = "size", false;
     const bool fax = compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX4 ||
                      (compression == COMPRESSION_CCITTFAX3 && !(t4 & 1));
-    if (!fax && compression != COMPRESSION_NONE && compression != COMPRESSION_PACKBITS) return why = "compression", false;
+    if (!fax && compression != COMPRESSION_NONE && compression != COMPRESSION_PACKBITS)
+        return why = "compression", false;
     if (!fax && (bits > 8 || (fill == 2 && bits > 1))) return why = "sample layout", false;
     const bool rgb = !fax && photometric == 2 && spp == 3 && bits == 8;
     const bool grey = fax || (photometric < 2 && spp == 1);
     const bool palette = !fax && photometric == 3 && spp == 1;
     if (!rgb && !grey && !palette) return why = "kind", false;
     uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-    if (palette && !TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue)) return why = "no colour map", false;
+    if (palette && !TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue))
+        return why = "no colour map", false;
 
     picture.width = int(w);
     picture.height = int(h);
@@ -136,7 +142,8 @@ inline bool reference_with_libtiff(const std::string& path, int page, Picture& p
     const uint32_t strip_rows = rps == 0 || rps > h ? h : rps;
     std::vector<uint8_t> strip(size_t(TIFFStripSize(t)) + line_bytes);
     for (uint32_t s = 0; s < TIFFNumberOfStrips(t); ++s) {
-        if (TIFFReadEncodedStrip(t, s, strip.data(), tsize_t(strip.size())) < 0) return why = "libtiff decode error", false;
+        if (TIFFReadEncodedStrip(t, s, strip.data(), tsize_t(strip.size())) < 0)
+            return why = "libtiff decode error", false;
         for (uint32_t r = 0; r < strip_rows; ++r) {
             uint32_t y = s * strip_rows + r;
             if (y >= h) break;
