@@ -145,6 +145,8 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     current_run = &run;
     pc::set_input_pump(input_pump);
     pc::set_beep_sink(beep_on_front_end);
+    // Messages shown before a pause on the clock reach the screen during the pause.
+    pc::set_idle_hook([] { current_run->front->service(current_run->typed); });
 
     std::vector<std::string> dos_args;
     for (int i = options.first_program_argument; i < argc; ++i) dos_args.push_back(program_argument(argv[i]));
@@ -166,6 +168,7 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     close_port_sinks();
     pc::set_input_pump(nullptr);
     pc::set_beep_sink(nullptr);
+    pc::set_idle_hook(nullptr);
     current_run = nullptr;
     if (!failure.empty()) {
         std::fprintf(stderr, "%s: internal error: %s\n", program_name, failure.c_str());

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 #include "pc/power_on.h"
 
@@ -19,6 +20,7 @@ uint32_t virtual_start = 0;
 uint64_t virtual_elapsed = 0;
 steady::time_point real_boot;
 steady::time_point last_idle_poll;
+IdleHook idle_hook;
 
 uint32_t host_time_of_day() {
     using namespace std::chrono;
@@ -80,7 +82,10 @@ void idle_poll() {
         now = steady::now();
     }
     last_idle_poll = now;
+    if (idle_hook) idle_hook();
 }
+
+void set_idle_hook(IdleHook hook) { idle_hook = std::move(hook); }
 
 void clock_power_on(const MachineConfig& config) {
     if (config.virtual_clock) {

@@ -3,6 +3,7 @@
 // reading, and jumps forward when a key read would block until the next scripted key.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace pc {
 
@@ -18,5 +19,10 @@ uint32_t clock_read();
 uint64_t clock_elapsed();
 // Virtual clock: moves it forward to `elapsed` hundredths since boot (never back).
 void clock_advance_to(uint64_t elapsed);
+
+// Real clock: called at every reading, so that the host can show the screen and gather keys
+// while the program busy-waits on the clock (its pauses poll nothing else). Empty: none.
+using IdleHook = std::function<void()>;
+void set_idle_hook(IdleHook hook);
 
 }  // namespace pc

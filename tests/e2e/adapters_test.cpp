@@ -18,11 +18,11 @@ namespace {
 
 // What the adapter's palette allows in a snapshot.
 enum class Colours {
-    cga_four,     // at most 4 colours, each one of the 16 RGBI colours
-    two,          // at most 2 colours
-    rgbi_sixteen, // at most 16 colours, every component 0, 55h, AAh or FFh (16 of the EGA's 64)
-    dac_sixteen,  // at most 16 colours of the VGA's 262144
-    dac_256,      // at most 256 colours
+    cga_four,      // at most 4 colours, each one of the 16 RGBI colours
+    two,           // at most 2 colours
+    rgbi_sixteen,  // at most 16 colours, every component 0, 55h, AAh or FFh (16 of the EGA's 64)
+    dac_sixteen,   // at most 16 colours of the VGA's 262144
+    dac_256,       // at most 256 colours
 };
 
 struct AdapterCase {
@@ -38,30 +38,30 @@ std::ostream& operator<<(std::ostream& out, const AdapterCase& c) {
 }
 
 const AdapterCase adapter_cases[] = {
-    {"cga", "-m0", 320, 200, Colours::cga_four, false},         // 04h chosen for two colours
-    {"cga", "-m1", 320, 200, Colours::cga_four, false},         // 04h
-    {"cga", "-m2", 640, 200, Colours::two, false},              // 06h
-    {"ega", "-m0", 320, 200, Colours::cga_four, false},         // 04h again
-    {"ega", "-m4", 320, 200, Colours::rgbi_sixteen, false},     // 0Dh
-    {"ega", "-m5", 640, 200, Colours::rgbi_sixteen, false},     // 0Eh
-    {"ega", "-m7", 640, 350, Colours::rgbi_sixteen, false},     // 10h, 16 of 64
-    {"ega-mono", "-m0", 640, 350, Colours::two, false},         // 0Fh, the one mode it shows
-    {"ega-mono", "-m6", 640, 350, Colours::two, false},         // 0Fh
-    {"mcga", "-m0", 320, 200, Colours::cga_four, false},        // 04h
-    {"mcga", "-m8", 640, 480, Colours::two, false},             // 11h
-    {"mcga", "-m10", 320, 200, Colours::dac_256, true},         // 13h
-    {"vga", "-m0", 320, 200, Colours::cga_four, false},         // 04h
-    {"vga", "-m4", 320, 200, Colours::rgbi_sixteen, false},     // 0Dh
-    {"vga", "-m6", 640, 350, Colours::two, false},              // 0Fh
-    {"vga", "-m7", 640, 350, Colours::rgbi_sixteen, false},     // 10h
-    {"vga", "-m8", 640, 480, Colours::two, false},              // 11h
-    {"vga", "-m9", 640, 480, Colours::dac_sixteen, true},       // 12h
-    {"vga", "-m10", 320, 200, Colours::dac_256, true},          // 13h
-    {"herc", "-m0", 720, 348, Colours::two, false},             // the graphics page
+    {"cga", "-m0", 320, 200, Colours::cga_four, false},      // 04h chosen for two colours
+    {"cga", "-m1", 320, 200, Colours::cga_four, false},      // 04h
+    {"cga", "-m2", 640, 200, Colours::two, false},           // 06h
+    {"ega", "-m0", 320, 200, Colours::cga_four, false},      // 04h again
+    {"ega", "-m4", 320, 200, Colours::rgbi_sixteen, false},  // 0Dh
+    {"ega", "-m5", 640, 200, Colours::rgbi_sixteen, false},  // 0Eh
+    {"ega", "-m7", 640, 350, Colours::rgbi_sixteen, false},  // 10h, 16 of 64
+    {"ega-mono", "-m0", 640, 350, Colours::two, false},      // 0Fh, the one mode it shows
+    {"ega-mono", "-m6", 640, 350, Colours::two, false},      // 0Fh
+    {"mcga", "-m0", 320, 200, Colours::cga_four, false},     // 04h
+    {"mcga", "-m8", 640, 480, Colours::two, false},          // 11h
+    {"mcga", "-m10", 320, 200, Colours::dac_256, true},      // 13h
+    {"vga", "-m0", 320, 200, Colours::cga_four, false},      // 04h
+    {"vga", "-m4", 320, 200, Colours::rgbi_sixteen, false},  // 0Dh
+    {"vga", "-m6", 640, 350, Colours::two, false},           // 0Fh
+    {"vga", "-m7", 640, 350, Colours::rgbi_sixteen, false},  // 10h
+    {"vga", "-m8", 640, 480, Colours::two, false},           // 11h
+    {"vga", "-m9", 640, 480, Colours::dac_sixteen, true},    // 12h
+    {"vga", "-m10", 320, 200, Colours::dac_256, true},       // 13h
+    {"herc", "-m0", 720, 348, Colours::two, false},          // the graphics page
     {"herc", "-m3", 720, 348, Colours::two, false},
-    {"att", "-m0", 320, 200, Colours::cga_four, false},         // 04h
-    {"att", "-m11", 640, 400, Colours::two, false},             // 40h
-    {"att", "-m12", 640, 400, Colours::rgbi_sixteen, false},    // 42h
+    {"att", "-m0", 320, 200, Colours::cga_four, false},       // 04h
+    {"att", "-m11", 640, 400, Colours::two, false},           // 40h
+    {"att", "-m12", 640, 400, Colours::rgbi_sixteen, false},  // 42h
 };
 
 const int dark[3] = {20, 20, 60}, bright[3] = {250, 230, 120};
@@ -102,12 +102,13 @@ class AdapterRun : public BrowserRun, public testing::WithParamInterface<Adapter
         std::string png = read_file(dir_ / (snap + ".png"));
         if (png.size() < 24) return f;
         auto be32 = [&](size_t at) {
-            return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 | int(uint8_t(png[at + 2])) << 8 |
-                   int(uint8_t(png[at + 3]));
+            return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 |
+                   int(uint8_t(png[at + 2])) << 8 | int(uint8_t(png[at + 3]));
         };
         f.width = be32(16);
         f.height = be32(20);
-        std::string command = "/usr/bin/convert " + quoted((dir_ / (snap + ".png")).string()) + " -depth 8 rgb:-";
+        std::string command =
+            "/usr/bin/convert " + quoted((dir_ / (snap + ".png")).string()) + " -depth 8 rgb:-";
         if (FILE* p = popen(command.c_str(), "r")) {
             f.rgb.resize(size_t(f.width) * size_t(f.height) * 3);
             size_t got = fread(f.rgb.data(), 1, f.rgb.size(), p);
@@ -133,7 +134,8 @@ bool rgbi_component(uint8_t v) { return v == 0 || v == 0x55 || v == 0xAA || v ==
 TEST_P(AdapterRun, ThePictureFillsTheModeInColoursTheAdapterShows) {
     const AdapterCase& c = GetParam();
     if (access("/usr/bin/convert", X_OK) != 0) GTEST_SKIP() << "ImageMagick is not installed";
-    ASSERT_EQ(run("{wait 30}{snap s}{Esc}", {std::string("--adapter=") + c.adapter, c.mode_option, "-rn", "SPLIT.GIF"}),
+    ASSERT_EQ(run("{wait 30}{snap s}{Esc}",
+                  {std::string("--adapter=") + c.adapter, c.mode_option, "-rn", "SPLIT.GIF"}),
               0)
         << err_;
     Frame f = frame("s");
@@ -146,10 +148,10 @@ TEST_P(AdapterRun, ThePictureFillsTheModeInColoursTheAdapterShows) {
     for (size_t i = 0; i < f.rgb.size(); i += 3) {
         seen.insert(uint32_t(f.rgb[i]) << 16 | uint32_t(f.rgb[i + 1]) << 8 | f.rgb[i + 2]);
     }
-    size_t limit = c.colours == Colours::cga_four       ? 4
-                   : c.colours == Colours::two          ? 2
-                   : c.colours == Colours::dac_256      ? 256
-                                                        : 16;
+    size_t limit = c.colours == Colours::cga_four  ? 4
+                   : c.colours == Colours::two     ? 2
+                   : c.colours == Colours::dac_256 ? 256
+                                                   : 16;
     EXPECT_LE(seen.size(), limit);
     if (c.colours == Colours::cga_four || c.colours == Colours::rgbi_sixteen) {
         for (uint32_t colour : seen) {
@@ -161,7 +163,8 @@ TEST_P(AdapterRun, ThePictureFillsTheModeInColoursTheAdapterShows) {
 
     // Centred when the mode is larger than the picture: the offset is half of the size less
     // the last column (row) number, rounded up.
-    const int left = c.width > 320 ? (c.width - 319 + 1) / 2 : 0, top = c.height > 200 ? (c.height - 199 + 1) / 2 : 0;
+    const int left = c.width > 320 ? (c.width - 319 + 1) / 2 : 0,
+              top = c.height > 200 ? (c.height - 199 + 1) / 2 : 0;
     // Halves of the picture, kept a few pixels away from the split and the edges.
     const double dark_half = mean(f, left + 8, top + 8, 144, 184);
     const double bright_half = mean(f, left + 168, top + 8, 144, 184);
@@ -188,7 +191,8 @@ TEST_P(AdapterRun, ThePictureFillsTheModeInColoursTheAdapterShows) {
 
 INSTANTIATE_TEST_SUITE_P(EveryAdapter, AdapterRun, testing::ValuesIn(adapter_cases),
                          [](const testing::TestParamInfo<AdapterCase>& info) {
-                             std::string name = std::string(info.param.adapter) + "_" + (info.param.mode_option + 1);
+                             std::string name =
+                                 std::string(info.param.adapter) + "_" + (info.param.mode_option + 1);
                              for (char& ch : name)
                                  if (ch == '-') ch = '_';
                              return name;
@@ -266,7 +270,8 @@ TEST_F(WindowRun, ThePictureFillsTheWindow) {
         "for i in $(seq 40); do\n"
         "  sleep 0.5\n"
         "  geo=$(xwininfo -name Lumora 2>/dev/null | awk '/Absolute upper-left X/{x=$NF}"
-        "/Absolute upper-left Y/{y=$NF}/Width:/{w=$NF}/Height:/{h=$NF}END{if (w) print w\"x\"h\"+\"x\"+\"y}')\n"
+        "/Absolute upper-left Y/{y=$NF}/Width:/{w=$NF}/Height:/{h=$NF}END{if (w) print "
+        "w\"x\"h\"+\"x\"+\"y}')\n"
         "  [ -n \"$geo\" ] || continue\n"
         "  import -window root -crop \"$geo\" +repage shot.png 2>/dev/null || continue\n"
         "  n=$(/usr/bin/convert shot.png -format %k info:)\n"
@@ -280,8 +285,9 @@ TEST_F(WindowRun, ThePictureFillsTheWindow) {
         std::ofstream out(dir_ / "inner.sh");
         out << inner;
     }
-    std::string command = "cd " + quoted(dir_.string()) +
-                          " && timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh inner.sh >/dev/null 2>&1";
+    std::string command =
+        "cd " + quoted(dir_.string()) +
+        " && timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh inner.sh >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(read_file(dir_ / "status.txt"), "0\n") << read_file(dir_ / "window_err.txt");
     Frame f = frame("shot");
@@ -290,7 +296,8 @@ TEST_F(WindowRun, ThePictureFillsTheWindow) {
     EXPECT_EQ(f.width, 960);
     EXPECT_EQ(f.height, 720);
     auto near = [](const uint8_t* p, const int* colour) {
-        return std::abs(p[0] - colour[0]) <= 8 && std::abs(p[1] - colour[1]) <= 8 && std::abs(p[2] - colour[2]) <= 8;
+        return std::abs(p[0] - colour[0]) <= 8 && std::abs(p[1] - colour[1]) <= 8 &&
+               std::abs(p[2] - colour[2]) <= 8;
     };
     size_t left_dark = 0, right_bright = 0;
     for (int y = 0; y < f.height; ++y)
@@ -358,7 +365,8 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
     ASSERT_GE(rows.size(), 25u);
     auto blocks = [&](const std::string& row) {
         size_t count = 0;
-        for (size_t at = row.find(half_block); at != std::string::npos; at = row.find(half_block, at + 3)) ++count;
+        for (size_t at = row.find(half_block); at != std::string::npos; at = row.find(half_block, at + 3))
+            ++count;
         return count;
     };
     EXPECT_NEAR(double(blocks(rows[12])), 66, 2);
@@ -367,7 +375,8 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
     auto ends_differ = [](const std::string& row) {
         const size_t first = row.find("\x1b["), last = row.rfind("\x1b[");
         if (first == std::string::npos) return false;
-        return row.substr(first, row.find('m', first) - first) != row.substr(last, row.find('m', last) - last);
+        return row.substr(first, row.find('m', first) - first) !=
+               row.substr(last, row.find('m', last) - last);
     };
     bool drawn = false;
     for (int i = 0; i < 100 && !drawn; ++i) {
@@ -386,6 +395,27 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
     EXPECT_NE(pane.find("EXIT=0"), std::string::npos) << pane;
     EXPECT_EQ(pane.find(half_block), std::string::npos) << "the picture is gone with the alternate screen";
     EXPECT_EQ(tmux("display -p -t t '#{alternate_on}'"), "0\n");
+}
+
+TEST_F(TerminalRun, AMessageIsShownDuringThePauseAfterIt) {
+    // The pause watches only the clock; the screen must still reach the terminal then.
+    if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
+    socket_ = "lumora_e2e_" + std::to_string(::getpid());
+    make_text("NOTES.LST", "not a picture\r\n");
+    const std::string shell = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=home TERM=xterm-256color " +
+                              quoted(binary_dir() + "/lumora") +
+                              " --display=terminal -rn NOTES.LST; echo EXIT=$?; sleep 60";
+    tmux("new-session -d -s t -x 100 -y 25 " + quoted(shell));
+    const std::string message = "NOTES.LST - name must end in  .GIF, .TIF, .PCX or .TXT if Type=Auto";
+    std::string pane;
+    bool seen = false;
+    for (int i = 0; i < 100 && pane.find("EXIT=") == std::string::npos; ++i) {
+        pane = tmux("capture-pane -p -t t");
+        seen = seen || pane.find(message) != std::string::npos;
+        usleep(100000);
+    }
+    EXPECT_TRUE(seen) << "the message never reached the terminal";
+    EXPECT_NE(pane.find("EXIT=0"), std::string::npos) << pane;
 }
 
 }  // namespace

@@ -74,4 +74,30 @@ TEST(RealClock, ReadsTheHostTimeOfDay) {
     EXPECT_LT(pc::clock_elapsed(), 1000000u) << "the host cannot push real time";
 }
 
+TEST(RealClock, EveryReadingGivesTheHostItsTurn) {
+    // A pause that only watches the clock must still let the screen be shown.
+    pc::MachineConfig config;
+    config.virtual_clock = false;
+    pc::boot(config);
+    int turns = 0;
+    pc::set_idle_hook([&] { ++turns; });
+    pc::Registers r;
+    for (int i = 0; i < 3; ++i) {
+        r.ax = 0x2C00;
+        pc::raise_interrupt(0x21, r);
+    }
+    EXPECT_EQ(turns, 3);
+    pc::set_idle_hook(nullptr);
+    pc::clock_read();
+    EXPECT_EQ(turns, 3);
+
+    // The virtual clock never waits for real, so it has nothing to hand over.
+    config.virtual_clock = true;
+    pc::boot(config);
+    pc::set_idle_hook([&] { ++turns; });
+    pc::clock_read();
+    EXPECT_EQ(turns, 3);
+    pc::set_idle_hook(nullptr);
+}
+
 }  // namespace
