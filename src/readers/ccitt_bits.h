@@ -64,7 +64,7 @@ struct CcittBits {
     uint16_t decode(const CcittTree& tree) {
         top_up();
         if (count >= 13) {
-            const CcittLookup& first = tree.first8[acc >> 56];
+            const CcittLookup& first = tree.first_bits[acc >> (64 - ccitt_lookup_bits)];
             drop(first.used);
             uint16_t at = first.target;
             while (at < ccitt_leaf) {

@@ -176,11 +176,12 @@ void build(CcittTree& tree, int black) {
     for (uint16_t n = 0; n < tree.node_count; ++n)
         for (uint16_t& child : tree.nodes[n].child)
             if (child == empty) child = uint16_t(ccitt_leaf + ccitt_value::invalid);
-    for (int byte = 0; byte < 256; ++byte) {
+    for (int bits = 0; bits < 1 << ccitt_lookup_bits; ++bits) {
         uint16_t at = 0;
         uint8_t used = 0;
-        while (used < 8 && at < ccitt_leaf) at = tree.nodes[at].child[(byte >> (7 - used++)) & 1];
-        tree.first8[byte] = {at, used};
+        while (used < ccitt_lookup_bits && at < ccitt_leaf)
+            at = tree.nodes[at].child[(bits >> (ccitt_lookup_bits - 1 - used++)) & 1];
+        tree.first_bits[bits] = {at, used};
     }
 }
 

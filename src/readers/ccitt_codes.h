@@ -4,7 +4,7 @@
 // decode as a run of 0, and twelve zeros decode as "fill".
 //
 // Each colour's code words are kept as a decision tree (a node holds the two successors,
-// a leaf holds the run length or a special value); a table indexed by the next 8 bits
+// a leaf holds the run length or a special value); a table indexed by the next 10 bits
 // gives the leaf or the node reached after them, so that most words take one look-up.
 #pragma once
 #include <cstdint>
@@ -37,7 +37,8 @@ struct CcittNode {
     uint16_t child[2];
 };
 
-// The first 8 bits: a leaf (value, bits it used) or the node after all 8.
+// The first ccitt_lookup_bits bits: a leaf (value, bits it used) or the node after them.
+constexpr int ccitt_lookup_bits = 10;
 struct CcittLookup {
     uint16_t target;  // leaf (>= ccitt_leaf) or node index
     uint8_t used;
@@ -46,7 +47,7 @@ struct CcittLookup {
 struct CcittTree {
     CcittNode nodes[512];
     uint16_t node_count;
-    CcittLookup first8[256];
+    CcittLookup first_bits[1 << ccitt_lookup_bits];
 };
 
 // Index 0 white, 1 black; built on first use.

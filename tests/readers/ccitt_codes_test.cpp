@@ -43,13 +43,14 @@ TEST(CcittCodes, EveryCodeWordDecodesToItsRun) {
         EXPECT_EQ(walk(tree, {0b0000000001, 10, 0}), 0);
         EXPECT_EQ(walk(tree, {0b00000000001, 11, 0}), 0);
         EXPECT_EQ(walk(tree, {0, 12, 0}), ccitt_value::fill);
-        // The 8-bit look-up agrees with the tree.
-        for (int byte = 0; byte < 256; ++byte) {
+        // The look-up of the first bits agrees with the tree.
+        for (int bits = 0; bits < 1 << ccitt_lookup_bits; ++bits) {
             uint16_t at = 0;
             uint8_t used = 0;
-            while (used < 8 && at < ccitt_leaf) at = tree.nodes[at].child[(byte >> (7 - used++)) & 1];
-            EXPECT_EQ(tree.first8[byte].target, at);
-            EXPECT_EQ(tree.first8[byte].used, used);
+            while (used < ccitt_lookup_bits && at < ccitt_leaf)
+                at = tree.nodes[at].child[(bits >> (ccitt_lookup_bits - 1 - used++)) & 1];
+            EXPECT_EQ(tree.first_bits[bits].target, at);
+            EXPECT_EQ(tree.first_bits[bits].used, used);
         }
     }
 }
