@@ -5,6 +5,8 @@
 // read position put back, so the entries are read in one pass.
 #include "readers/tiff_reader.h"
 
+#include <cstring>
+
 #include "console/console.h"
 #include "readers/buffered_file.h"
 #include "readers/error_codes.h"
@@ -158,6 +160,8 @@ void read_strip_offsets(uint16_t& failed) {
         failed = 1;
         return;
     }
+    // Entries the directory does not fill (BYTE offsets in place) point at the file's start.
+    std::memset(strip_offsets, 0, count * 4);
     if (!entry_at_offset) {
         // Two SHORT offsets fit in place: both go into the table, so that strip 2 is read
         // from where the file says and not from an entry never filled.
