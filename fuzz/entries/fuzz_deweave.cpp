@@ -68,6 +68,30 @@ uint64_t interlaced_pixels(const uint8_t* data, size_t size) {
     return pixels;
 }
 
+// Whether an image's codes follow the LZW rules: a literal first after each clear code and
+// no code beyond the next table entry. Decoders make up different pixels for broken
+// streams (giflib writes 4098 & 255 where a chain breaks), so only sound ones are compared.
+bool codes_sound(const deweave_test::ImageBlocks& image) {
+    if (image.min_code_size < 1 || image.min_code_size > 8) return false;
+    const unsigned clear = 1u << image.min_code_size;
+    unsigned next = clear + 2;
+    bool first = true;
+    for (unsigned code : deweave_test::read_codes(image).codes) {
+        if (code == clear + 1) break;
+        if (code == clear) {
+            next = clear + 2;
+            first = true;
+        } else if (first) {
+            if (code >= clear) return false;
+            first = false;
+        } else {
+            if (code > next) return false;
+            if (next < 4096) ++next;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void fuzz_deweave(const uint8_t* data, size_t size) {
@@ -96,6 +120,9 @@ void fuzz_deweave(const uint8_t* data, size_t size) {
 
     std::vector<deweave_test::DecodedImage> before, after;
     if (!deweave_test::giflib_decode((folder / "IN.GIF").string(), before)) return;
+    std::vector<deweave_test::ImageBlocks> blocks;
+    const bool walked = deweave_test::walk_gif(deweave_test::Bytes(data, data + size), blocks) &&
+                        blocks.size() == before.size();
     fuzz_expect(deweave_test::giflib_decode((folder / "OUT.GIF").string(), after),
                 "giflib reads the input but not the converted file");
     fuzz_expect(before.size() == after.size(), "the converted file has another number of images");
@@ -104,6 +131,6 @@ void fuzz_deweave(const uint8_t* data, size_t size) {
         fuzz_expect(!b.interlaced, "an image is still interlaced");
         fuzz_expect(a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height,
                     "an image moved or changed its size");
-        fuzz_expect(a.pixels == b.pixels, "an image's pixels changed");
+        if (walked && codes_sound(blocks[i])) fuzz_expect(a.pixels == b.pixels, "an image's pixels changed");
     }
 }

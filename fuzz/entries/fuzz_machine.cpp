@@ -84,12 +84,10 @@ std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size) 
     return name;
 }
 
-void fuzz_draw(void (*decode)(uint16_t& failed)) {
+void fuzz_draw(uint16_t mode_number, void (*decode)(uint16_t& failed)) {
     uint16_t entry = 0;
-    for (uint16_t n = 1; n <= video_mode_entries; ++n) {
-        const VideoMode& m = video_mode_table[n];
-        if (m.mode_number == 0x13 && m.width == 320 && m.colours == 256) entry = n;
-    }
+    for (uint16_t n = 1; n <= builtin_mode_entries; ++n)
+        if (video_mode_table[n].mode_number == mode_number) entry = n;
     if (entry == 0) return;
     settings.video_mode = entry;
     settings.prescale_mode = 1;

@@ -1,6 +1,7 @@
 // The viewer's readers: the input is a file of the DOS drive; its header is read once for
 // the information screen and again for drawing, then the picture is drawn at 100 % into
-// the VGA's 256-colour mode with the top-left corner in view, as the reader tests draw.
+// the VGA's 256-colour mode (or, for some inputs, its 16-colour mode with dithering) with
+// the top-left corner in view, as the reader tests draw.
 #include "fuzz_entries.h"
 #include "fuzz_machine.h"
 #include "readers/buffered_file.h"
@@ -64,7 +65,7 @@ void fuzz_gif(const uint8_t* data, size_t size) {
         if (failed) return;
         with_file(dos, [&] {
             gif_read_header(0, failed);
-            if (!failed) fuzz_draw([](uint16_t& f) { gif_decode(1, f); });
+            if (!failed) fuzz_draw(fuzz_mode_for(size), [](uint16_t& f) { gif_decode(1, f); });
         });
         restore_text_mode();
         with_file(dos, [&] { gif_show_comments(); });
@@ -81,7 +82,7 @@ void fuzz_tiff(const uint8_t* data, size_t size) {
             with_file(dos, [&] {
                 uint16_t images = 0;
                 tiff_read_header(0, image, images, failed);
-                if (!failed && images >= image) fuzz_draw(tiff_decode);
+                if (!failed && images >= image) fuzz_draw(fuzz_mode_for(size), tiff_decode);
             });
         }
     });
@@ -96,7 +97,7 @@ void fuzz_pcx(const uint8_t* data, size_t size) {
         if (failed) return;
         with_file(dos, [&] {
             pcx_read_header(0, failed);
-            if (!failed) fuzz_draw(pcx_decode);
+            if (!failed) fuzz_draw(fuzz_mode_for(size), pcx_decode);
         });
     });
 }
