@@ -66,26 +66,30 @@ const AdapterCase adapter_cases[] = {
 
 const int dark[3] = {20, 20, 60}, bright[3] = {250, 230, 120};
 
-class AdapterRun : public BrowserRun, public testing::WithParamInterface<AdapterCase> {
+// Runs on a directory holding SPLIT.GIF, with helpers that read snapshots back.
+class SplitRun : public BrowserRun {
   protected:
     void SetUp() override {
         BrowserRun::SetUp();
         make_split_gif("SPLIT.GIF");
     }
 
-    // 320 x 200, two colours: index 0 dark on the left half, index 1 bright on the right.
-    void make_split_gif(const std::string& name) {
+    // Two colours, index 0 dark on the left half and index 1 bright on the right, in a
+    // colour table of `table` entries (the rest black); 320 x 200 unless told.
+    void make_split_gif(const std::string& name, int width = 320, int height = 200, int table = 2) {
         std::string path = (dir_ / name).string();
         int error = 0;
         GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
         ASSERT_NE(gif, nullptr);
-        GifColorType colours[2] = {rgb(dark[0], dark[1], dark[2]), rgb(bright[0], bright[1], bright[2])};
-        ColorMapObject* map = GifMakeMapObject(2, colours);
-        EGifPutScreenDesc(gif, 320, 200, 1, 0, map);
-        EGifPutImageDesc(gif, 0, 0, 320, 200, false, nullptr);
-        std::vector<GifPixelType> row(320, 0);
-        for (int x = 160; x < 320; ++x) row[size_t(x)] = 1;
-        for (int y = 0; y < 200; ++y) EGifPutLine(gif, row.data(), 320);
+        std::vector<GifColorType> colours(size_t(table), rgb(0, 0, 0));
+        colours[0] = rgb(dark[0], dark[1], dark[2]);
+        colours[1] = rgb(bright[0], bright[1], bright[2]);
+        ColorMapObject* map = GifMakeMapObject(table, colours.data());
+        EGifPutScreenDesc(gif, width, height, 1, 0, map);
+        EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+        std::vector<GifPixelType> row(size_t(width), 0);
+        for (int x = width / 2; x < width; ++x) row[size_t(x)] = 1;
+        for (int y = 0; y < height; ++y) EGifPutLine(gif, row.data(), width);
         EGifCloseFile(gif, &error);
         GifFreeMapObject(map);
     }
@@ -128,6 +132,8 @@ class AdapterRun : public BrowserRun, public testing::WithParamInterface<Adapter
         return sum / (double(w) * h);
     }
 };
+
+class AdapterRun : public SplitRun, public testing::WithParamInterface<AdapterCase> {};
 
 bool rgbi_component(uint8_t v) { return v == 0 || v == 0x55 || v == 0xAA || v == 0xFF; }
 
@@ -198,7 +204,55 @@ INSTANTIATE_TEST_SUITE_P(EveryAdapter, AdapterRun, testing::ValuesIn(adapter_cas
                              return name;
                          });
 
-class InformationRun : public AdapterRun {};
+// The automatic choice on displays whose BIOS refuses some modes of their families: the
+// picture must reach a graphics screen, not leave the text screen waiting.
+struct ChoiceCase {
+    const char* adapter;
+    int width, height, table;  // the picture
+    int mode_width, mode_height;
+};
+
+class AutomaticChoice : public SplitRun, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(AutomaticChoice, ThePictureReachesTheScreen) {
+    const ChoiceCase& c = GetParam();
+    make_split_gif("WIDE.GIF", c.width, c.height, c.table);
+    ASSERT_EQ(run("{wait 30}{snap s}{Esc}", {std::string("--adapter=") + c.adapter, "-rn", "WIDE.GIF"}), 0)
+        << err_;
+    EXPECT_FALSE(has_text_snap("s")) << "still on the text screen";
+    Frame f = frame("s");
+    ASSERT_EQ(f.width, c.mode_width);
+    ASSERT_EQ(f.height, c.mode_height);
+    // The split is at the middle of the picture or of the screen, whichever is narrower.
+    const int shown = std::min(c.width, c.mode_width),
+              left = c.mode_width > c.width ? (c.mode_width - c.width + 2) / 2 : 0;
+    const int rows = std::min(c.height, c.mode_height) - 16;
+    const int top = c.mode_height > c.height ? (c.mode_height - c.height + 2) / 2 : 0;
+    const double dark_part = mean(f, left + 8, top + 8, shown / 2 - 16, rows);
+    const double bright_part =
+        c.width <= c.mode_width ? mean(f, left + shown / 2 + 8, top + 8, shown / 2 - 16, rows) : 0;
+    if (c.width <= c.mode_width)
+        EXPECT_GT(bright_part - dark_part, 100);
+    else
+        EXPECT_LT(dark_part, 100) << "the left part of a wider picture is its dark half";
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedModes, AutomaticChoice,
+                         testing::Values(ChoiceCase{"ega", 640, 350, 2, 640, 350},        // not 0Fh: 10h
+                                         ChoiceCase{"ega-mono", 640, 350, 16, 640, 350},  // only 0Fh
+                                         ChoiceCase{"mcga", 640, 480, 16, 320, 200},      // no EGA modes: 13h
+                                         ChoiceCase{"mcga", 640, 480, 2, 640, 480}),      // 11h
+                         [](const testing::TestParamInfo<ChoiceCase>& info) {
+                             std::string name = std::string(info.param.adapter) + "_" +
+                                                std::to_string(info.param.width) + "x" +
+                                                std::to_string(info.param.height) + "x" +
+                                                std::to_string(info.param.table);
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
+
+class InformationRun : public SplitRun {};
 
 TEST_F(InformationRun, DetailedInformationScreensThenTheInformationLine) {
     // -idy: the file's screen before the mode is entered, the image's screen during the
@@ -251,7 +305,7 @@ namespace {
 // The window front end under a virtual X server: the split picture in mode 13h fills the
 // window, dark on the left and bright on the right, and closing the window ends the run
 // with status 0.
-class WindowRun : public AdapterRun {};
+class WindowRun : public SplitRun {};
 
 bool have(const char* program) { return access(program, X_OK) == 0; }
 
@@ -316,11 +370,11 @@ namespace {
 
 // The terminal front end inside tmux: the split picture drawn in half blocks, dark cells on
 // the left and bright on the right; Esc ends the run and the shell gets its screen back.
-class TerminalRun : public AdapterRun {
+class TerminalRun : public SplitRun {
   protected:
     void TearDown() override {
         if (!socket_.empty()) tmux("kill-server");
-        AdapterRun::TearDown();
+        SplitRun::TearDown();
     }
     std::string tmux(const std::string& arguments) {
         std::string out;
