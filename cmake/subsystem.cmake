@@ -21,6 +21,8 @@ function(lumora_test_suite dir)
   endif()
   add_executable(test_${dir} ${sources})
   target_link_libraries(test_${dir} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  # Fixtures shared by several suites: #include "common/xyz.h".
+  target_include_directories(test_${dir} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${dir} PRIVATE
     LUMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LUMORA_BINARY_DIR="${PROJECT_BINARY_DIR}"

@@ -6,9 +6,8 @@
 
 #include <deque>
 #include <string_view>
-#include <utility>
 
-#include "pc/key_codes.h"
+#include "common/key_names.h"
 #include "pc/keyboard.h"
 
 struct KeysUsedUp {};
@@ -22,22 +21,8 @@ inline std::deque<uint16_t>& keys_to_type() {
 inline void type_when_asked(std::string_view text) {
     keys_to_type().clear();
     for (size_t i = 0; i < text.size(); ++i) {
-        std::string_view name = text.substr(i, 1);
-        if (text[i] == '{') {
-            size_t close = text.find('}', i);
-            name = text.substr(i + 1, close - i - 1);
-            i = close;
-        }
-        unsigned modifiers = 0;
-        for (auto [prefix, bit] : {std::pair{std::string_view("Ctrl-"), pc::key_modifier::ctrl},
-                                   std::pair{std::string_view("Alt-"), pc::key_modifier::alt},
-                                   std::pair{std::string_view("Shift-"), pc::key_modifier::shift}}) {
-            if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
-                modifiers |= bit;
-                name.remove_prefix(prefix.size());
-            }
-        }
-        uint16_t word = pc::key_word(name, modifiers);
+        std::string_view name;
+        uint16_t word = key_at(text, i, name);
         EXPECT_NE(word, 0) << name;
         keys_to_type().push_back(word);
     }

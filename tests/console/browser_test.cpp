@@ -4,30 +4,15 @@
 #include <vector>
 
 #include "browser_keys.h"
+#include "common/program_directory.h"
+#include "common/text_screen.h"
 #include "console/browser_state.h"
 #include "console/directory_scan.h"
-#include "directory_fixture.h"
 #include "pc/display.h"
 #include "settings/settings.h"
 #include "support/strings.h"
 
 namespace {
-
-std::string screen_row(int row) {
-    pc::TextScreen screen;
-    if (!pc::display_text_screen(screen) || row >= screen.rows) return {};
-    std::string text;
-    for (int column = 0; column < screen.columns; ++column)
-        text += char(screen.cells[row * screen.columns + column] & 0xFF);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-uint8_t attribute_at(int row, int column) {
-    pc::TextScreen screen;
-    if (!pc::display_text_screen(screen)) return 0;
-    return uint8_t(screen.cells[row * screen.columns + column] >> 8);
-}
 
 std::vector<uint16_t> selected() {
     return std::vector<uint16_t>(selection + 1, selection + 1 + selection[0]);

@@ -4,24 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "common/program_directory.h"
+#include "common/text_screen.h"
 #include "console/console.h"
-#include "directory_fixture.h"
 #include "pc/display.h"
 #include "settings/settings.h"
 #include "support/strings.h"
 #include "viewer/file_type.h"
 
 namespace {
-
-std::string screen_row(int row) {
-    pc::TextScreen screen;
-    if (!pc::display_text_screen(screen) || row >= screen.rows) return {};
-    std::string text;
-    for (int column = 0; column < screen.columns; ++column)
-        text += char(screen.cells[row * screen.columns + column] & 0xFF);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
 
 void set_path(const char* path) { copy_string(settings.browse_path, path); }
 

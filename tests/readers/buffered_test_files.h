@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
+#include "common/text_screen.h"
 #include "console/console.h"
-#include "pc/display.h"
 #include "pc/machine.h"
 #include "readers/buffered_file.h"
 #include "settings/settings.h"
@@ -26,13 +27,8 @@ class ReaderFilesTest : public ::testing::Test {
         settings = Settings{};
         video_startup();
         report_errors = 1;
-        char name[16];
-        std::snprintf(name, sizeof name, "LR%06X", unsigned(getpid()) & 0xFFFFFF);
-        directory_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(directory_);
-        dos_directory_ = "C:" + directory_.string();
-        for (char& c : dos_directory_)
-            if (c == '/') c = '\\';
+        directory_ = make_scratch_directory("LR");
+        dos_directory_ = dos_path(directory_);
     }
     void TearDown() override {
         if (input_file.is_open) close_input();
@@ -42,8 +38,7 @@ class ReaderFilesTest : public ::testing::Test {
 
     // Writes `bytes` to a host file NAME (8.3) and returns its DOS name.
     std::string make_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(directory_ / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        write_bytes(directory_ / name, bytes);
         return dos_name(name);
     }
     // A copy of a host file under an 8.3 name.
@@ -58,21 +53,6 @@ class ReaderFilesTest : public ::testing::Test {
     void open(const std::string& dos) {
         open_input(dos.c_str(), at_eof, io_error, last_byte);
         ASSERT_EQ(io_error, 0) << dos;
-    }
-
-    // The text screen as one string, rows joined with '\n'.
-    static std::string screen_text() {
-        pc::TextScreen screen;
-        if (!pc::display_text_screen(screen)) return {};
-        std::string text;
-        for (int row = 0; row < screen.rows; ++row) {
-            std::string line;
-            for (int column = 0; column < screen.columns; ++column)
-                line += char(screen.cells[row * screen.columns + column] & 0xFF);
-            while (!line.empty() && (line.back() == ' ' || line.back() == 0)) line.pop_back();
-            text += line + "\n";
-        }
-        return text;
     }
 
     static size_t count_of(const std::string& text, const std::string& part) {

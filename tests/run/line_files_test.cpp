@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos_drive_fixture.h"
+#include "common/program_directory.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "../console/browser_keys.h"
-#include "../console/directory_fixture.h"
+#include "common/program_directory.h"
+#include "common/text_screen.h"
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "run/file_list.h"
@@ -12,16 +13,6 @@
 #include "viewer/viewer_loop.h"
 
 namespace {
-
-std::string screen_row(int row) {
-    pc::TextScreen screen;
-    if (!pc::display_text_screen(screen) || row >= screen.rows) return {};
-    std::string text;
-    for (int column = 0; column < screen.columns; ++column)
-        text += char(screen.cells[row * screen.columns + column] & 0xFF);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
 
 class SlideshowTest : public DirectoryTest {
   protected:

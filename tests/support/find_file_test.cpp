@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "../run/dos_drive_fixture.h"
+#include "common/program_directory.h"
 #include "support/dos_services.h"
 
 namespace {

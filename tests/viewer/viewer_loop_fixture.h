@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "../readers/gif_test_files.h"
+#include "common/key_names.h"
+#include "common/scratch_directory.h"
+#include "common/text_screen.h"
 #include "console/console.h"
 #include "pc/clock.h"
 #include "pc/display.h"
@@ -54,13 +57,8 @@ class ViewerLoopTest : public ::testing::Test {
     static constexpr uint64_t key_gap = 50;  // hundredths between two script steps
 
     void SetUp() override {
-        char name[16];
-        std::snprintf(name, sizeof name, "VL%06X", unsigned(getpid()) & 0xFFFFFF);
-        directory_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(directory_);
-        dos_directory_ = "C:" + directory_.string();
-        for (char& c : dos_directory_)
-            if (c == '/') c = '\\';
+        directory_ = make_scratch_directory("VL");
+        dos_directory_ = dos_path(directory_);
         boot_at(12u * 360000);
     }
 
@@ -104,8 +102,7 @@ class ViewerLoopTest : public ::testing::Test {
     }
 
     std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(directory_ / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        write_bytes(directory_ / name, bytes);
         return dos_name(name);
     }
     std::string dos_name(const std::string& name) const { return dos_directory_ + "\\" + name; }
@@ -175,22 +172,6 @@ class ViewerLoopTest : public ::testing::Test {
 
     // --- reading the screen ---
 
-    // The text screen now, rows joined with '\n', trailing blanks removed ("" in graphics).
-    static std::string screen_text() {
-        pc::TextScreen screen;
-        if (!pc::display_text_screen(screen)) return {};
-        std::string text;
-        for (int row = 0; row < screen.rows; ++row) {
-            std::string line;
-            for (int column = 0; column < screen.columns; ++column)
-                line += char(screen.cells[size_t(row * screen.columns + column)] & 0xFF);
-            while (!line.empty() && (line.back() == ' ' || line.back() == 0)) line.pop_back();
-            text += line + "\n";
-        }
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
-
     // 0xRRGGBB as the DAC shows it: 6 bits a component.
     static uint32_t six_bits(uint32_t rgb) { return rgb & 0xFCFCFC; }
     static uint32_t rgb_of(const Rgb& c) { return six_bits(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b); }
@@ -227,31 +208,9 @@ class ViewerLoopTest : public ::testing::Test {
     };
 
     static uint16_t key_at(const std::string& text, size_t& i) {
-        if (text[i] != '{') {
-            uint16_t word = pc::key_word(text.substr(i, 1));
-            if (word == 0) throw std::invalid_argument("no key " + text.substr(i, 1));
-            return word;
-        }
-        size_t close = text.find('}', i);
-        std::string name = text.substr(i + 1, close - i - 1);
-        i = close;
-        unsigned modifiers = 0;
-        for (;;) {
-            if (name.rfind("Ctrl-", 0) == 0) {
-                modifiers |= pc::key_modifier::ctrl;
-                name = name.substr(5);
-            } else if (name.rfind("Alt-", 0) == 0) {
-                modifiers |= pc::key_modifier::alt;
-                name = name.substr(4);
-            } else if (name.rfind("Shift-", 0) == 0) {
-                modifiers |= pc::key_modifier::shift;
-                name = name.substr(6);
-            } else {
-                break;
-            }
-        }
-        uint16_t word = pc::key_word(name, modifiers);
-        if (word == 0) throw std::invalid_argument("no key " + name);
+        std::string_view name;
+        uint16_t word = ::key_at(text, i, name);
+        if (word == 0) throw std::invalid_argument("no key " + std::string(name));
         return word;
     }
 

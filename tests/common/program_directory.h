@@ -1,5 +1,6 @@
-// A booted PC with a VGA in text mode whose program directory (drive L:) is a fresh host
-// directory, for scans of real directories. Files get fixed dates, so results repeat.
+// A booted PC whose program directory (drive L:) is a fresh host directory, so tests read
+// and write DOS files there; DirectoryTest adds the text screen, for the scans and screens
+// of real directories. Files made with make_file get fixed dates, so results repeat.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "console/console.h"
@@ -15,7 +17,7 @@
 #include "settings/settings.h"
 #include "video/detect.h"
 
-class DirectoryTest : public ::testing::Test {
+class DosDriveTest : public ::testing::Test {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/lumora-dir-XXXXXX";
@@ -26,21 +28,24 @@ class DirectoryTest : public ::testing::Test {
         config.host_program_directory = directory;
         pc::boot(config);
         reset_settings();
-        video_startup();
-        report_errors = 1;
-        current_file_name[0] = 0;
     }
     void TearDown() override { std::filesystem::remove_all(directory); }
+
+    void write_host_file(const std::string& name, const std::string& bytes) {
+        std::ofstream out(directory + "/" + name, std::ios::binary);
+        out << bytes;
+    }
+    std::string read_host_file(const std::string& name) {
+        std::ifstream in(directory + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
 
     // A file of `size` bytes dated year-month-day at `hour` o'clock (local time, as DOS
     // shows it).
     void make_file(const std::string& name, size_t size, int year = 2020, int month = 1, int day = 1,
                    int hour = 12) {
         std::string path = directory + "/" + name;
-        {
-            std::ofstream out(path, std::ios::binary);
-            out << std::string(size, 'x');
-        }
+        write_host_file(name, std::string(size, 'x'));
         std::tm when{};
         when.tm_year = year - 1900;
         when.tm_mon = month - 1;
@@ -52,4 +57,16 @@ class DirectoryTest : public ::testing::Test {
     }
 
     std::string directory;
+};
+
+// The same with the VGA's text mode started and no file named yet.
+class DirectoryTest : public DosDriveTest {
+  protected:
+    void SetUp() override {
+        DosDriveTest::SetUp();
+        if (HasFatalFailure()) return;
+        video_startup();
+        report_errors = 1;
+        current_file_name[0] = 0;
+    }
 };
