@@ -1,7 +1,6 @@
 // GIF pictures drawn by the reader through the row pipeline at 100 % into the VGA's
-// 320 x 200 256-colour mode, and read back from the screen as DAC colours; and the same
-// pictures composed from giflib's decode, for comparison pixel by pixel. Pictures larger
-// than the screen are looked at in screen-sized pieces by panning.
+// 320 x 200 256-colour mode and read back from the screen as DAC colours; and the same
+// pictures composed from giflib's decode, for comparison pixel by pixel.
 #pragma once
 #include <gif_lib.h>
 
@@ -10,31 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "buffered_test_files.h"
-#include "pc/ports.h"
-#include "pc/video_bios.h"
 #include "readers/gif_reader.h"
-#include "video/mode_selection.h"
-#include "video/video_mode.h"
-#include "viewer/file_type.h"
-#include "viewer/image_mode.h"
-#include "viewer/row_interface.h"
-#include "viewer/view_geometry.h"
-
-// 6-bit red, green, blue packed as r << 12 | g << 6 | b; -1 where nothing is known.
-using Colour = int32_t;
-constexpr Colour unknown_colour = -1;
-
-inline Colour colour_of(uint8_t r, uint8_t g, uint8_t b) {
-    return Colour((r >> 2) << 12 | (g >> 2) << 6 | (b >> 2));
-}
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<Colour> pixels;
-    Colour at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
+#include "screen_pixels.h"
 
 // What a viewer shows after every image of the file has been drawn: giflib's images
 // composed in order on the logical screen, with transparency and disposal methods 2
@@ -99,64 +75,24 @@ inline bool compose_with_giflib(const std::string& path, Picture& picture) {
     return true;
 }
 
-class GifScreenTest : public ReaderFilesTest {
+class GifScreenTest : public ScreenPixelsTest {
   protected:
-    static constexpr int screen_width = 320;
-    static constexpr int screen_height = 200;
-
     void SetUp() override {
-        ReaderFilesTest::SetUp();
-        uint16_t error = 0;
-        video_mode_setup(0, error);
-        ASSERT_EQ(error, 0);
-        mode_entry_ = 0;
-        for (uint16_t n = 1; n <= video_mode_entries; ++n) {
-            const VideoMode& m = video_mode_table[n];
-            if (m.mode_number == 0x13 && m.width == screen_width && m.colours == 256) mode_entry_ = n;
-        }
-        ASSERT_NE(mode_entry_, 0) << "no 320 x 200 256-colour entry";
+        ScreenPixelsTest::SetUp();
         file_type = file_type_gif;
-        mode_change_pending = 1;
     }
 
     // Opens the file, reads the header and draws the whole file with its top-left corner at
     // (pan_x, pan_y) of the picture in the screen's top-left corner. `failed` as the reader
     // reports it; the file is closed again.
     uint16_t draw_file(const std::string& dos, uint16_t pan_x = 0, uint16_t pan_y = 0, uint8_t no_pause = 1) {
-        open_input(dos.c_str(), at_eof, io_error, last_byte);
-        EXPECT_EQ(io_error, 0) << dos;
-        if (io_error) return 1;
-        uint16_t failed = 0;
-        gif_read_header(0, failed);
-        if (!failed) {
-            settings.video_mode = mode_entry_;
-            settings.prescale_mode = 1;
-            compute_view_size();
-            ::view.pan_x = pan_x;
-            ::view.pan_y = pan_y;
-            ::view.view_last_x = uint16_t(pan_x + ::view.view_width - 1);
-            ::view.view_last_y = uint16_t(pan_y + ::view.view_height - 1);
-            enter_image_mode();
-            key_queue[0] = 0;
-            ::view.clip_min_x = view.pan_x;
-            ::view.clip_min_y = view.pan_y;
-            ::view.clip_max_x = view.view_last_x;
-            ::view.clip_max_y = view.view_last_y;
-            compute_scale(::view.view_width, ::view.view_height);
-            gif_decode(no_pause, failed);
-        }
-        close_input();
-        return failed;
-    }
-
-    // The DAC colour of the screen pixel (x, y).
-    static Colour screen_colour(int x, int y) {
-        uint8_t index = pc::bios_read_pixel(0, uint16_t(x), uint16_t(y));
-        pc::port_out(0x3C7, index);
-        uint8_t r = pc::port_in(0x3C9) & 63;
-        uint8_t g = pc::port_in(0x3C9) & 63;
-        uint8_t b = pc::port_in(0x3C9) & 63;
-        return Colour(r << 12 | g << 6 | b);
+        return draw_at(
+            dos, pan_x, pan_y,
+            [](uint16_t& failed) {
+                gif_read_header(0, failed);
+                return true;
+            },
+            [&](uint16_t& failed) { gif_decode(no_pause, failed); });
     }
 
     // Draws the file piece by piece and counts the known pixels of `expected` that the
@@ -166,26 +102,13 @@ class GifScreenTest : public ReaderFilesTest {
         for (int top = 0; top < expected.height; top += screen_height)
             for (int left = 0; left < expected.width; left += screen_width) {
                 draw_file(dos, uint16_t(left), uint16_t(top));
-                for (int y = top; y < expected.height && y < top + screen_height; ++y)
-                    for (int x = left; x < expected.width && x < left + screen_width; ++x) {
-                        Colour want = expected.at(x, y);
-                        if (want == unknown_colour) continue;
-                        Colour got = screen_colour(x - left, y - top);
-                        if (got == want) continue;
-                        if (++differences <= 5)
-                            report.append("(")
-                                .append(std::to_string(x))
-                                .append(",")
-                                .append(std::to_string(y))
-                                .append(") ")
-                                .append(std::to_string(got))
-                                .append(" want ")
-                                .append(std::to_string(want))
-                                .append("\n");
-                    }
+                for_each_shown(left, top, expected.width, expected.height, [&](int x, int y) {
+                    Colour want = expected.at(x, y);
+                    if (want == unknown_colour) return;
+                    Colour got = screen_colour(x - left, y - top);
+                    if (got != want) note_difference(differences, report, x, y, got, want);
+                });
             }
         return differences;
     }
-
-    uint16_t mode_entry_ = 0;
 };

@@ -1,13 +1,14 @@
 // PCX pictures drawn by the reader through the row pipeline at 100 % into the VGA's
-// 320 x 200 256-colour mode (the screen set up as for the GIF tests), read back as DAC
-// colours piece by piece, and compared with a tool's decode of the same file.
+// 320 x 200 256-colour mode, read back as DAC colours piece by piece, and compared with a
+// tool's decode of the same file.
 #pragma once
 #include <map>
 #include <string>
 
-#include "gif_screen.h"
 #include "pcx_test_files.h"
+#include "readers/image_info.h"
 #include "readers/pcx_reader.h"
+#include "screen_pixels.h"
 
 // How a picture the reader drew must agree with a tool's decode.
 enum class PcxMatch {
@@ -18,40 +19,23 @@ enum class PcxMatch {
     indices,       // the tool's colours are known header entries: ours is the reader's entry
 };
 
-class PcxScreenTest : public GifScreenTest {
+class PcxScreenTest : public ScreenPixelsTest {
   protected:
     void SetUp() override {
-        GifScreenTest::SetUp();
+        ScreenPixelsTest::SetUp();
         file_type = file_type_pcx;
     }
 
     // Opens the file, reads the header and draws it with the picture's point (pan_x,
     // pan_y) in the screen's top-left corner; `failed` as the reader reports it.
     uint16_t draw_pcx(const std::string& dos, uint16_t pan_x = 0, uint16_t pan_y = 0) {
-        open_input(dos.c_str(), at_eof, io_error, last_byte);
-        EXPECT_EQ(io_error, 0) << dos;
-        if (io_error) return 1;
-        uint16_t failed = 0;
-        pcx_read_header(0, failed);
-        if (!failed) {
-            settings.video_mode = mode_entry_;
-            settings.prescale_mode = 1;
-            compute_view_size();
-            ::view.pan_x = pan_x;
-            ::view.pan_y = pan_y;
-            ::view.view_last_x = uint16_t(pan_x + ::view.view_width - 1);
-            ::view.view_last_y = uint16_t(pan_y + ::view.view_height - 1);
-            enter_image_mode();
-            key_queue[0] = 0;
-            ::view.clip_min_x = ::view.pan_x;
-            ::view.clip_min_y = ::view.pan_y;
-            ::view.clip_max_x = ::view.view_last_x;
-            ::view.clip_max_y = ::view.view_last_y;
-            compute_scale(::view.view_width, ::view.view_height);
-            pcx_decode(failed);
-        }
-        close_input();
-        return failed;
+        return draw_at(
+            dos, pan_x, pan_y,
+            [](uint16_t& failed) {
+                pcx_read_header(0, failed);
+                return true;
+            },
+            [](uint16_t& failed) { pcx_decode(failed); });
     }
 
     // The whole logical screen as the reader draws it, piece by piece; empty when the
@@ -69,10 +53,10 @@ class PcxScreenTest : public GifScreenTest {
         for (int top = 0; top < picture.height; top += screen_height)
             for (int left = 0; left < picture.width; left += screen_width) {
                 draw_pcx(dos, uint16_t(left), uint16_t(top));
-                for (int y = top; y < picture.height && y < top + screen_height; ++y)
-                    for (int x = left; x < picture.width && x < left + screen_width; ++x)
-                        picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] =
-                            screen_colour(x - left, y - top);
+                for_each_shown(left, top, picture.width, picture.height, [&](int x, int y) {
+                    picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] =
+                        screen_colour(x - left, y - top);
+                });
             }
         return picture;
     }
