@@ -1,0 +1,87 @@
+// What the reader benchmarks share: the large pictures from $LUMORA_PERF_DIR under 8.3
+// names the PC's drive C: reaches, a VGA PC booted once, and a reporter that keeps each
+// run's time so that a reader's speed against its reference library can be printed after
+// the runs.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/scratch_directory.h"
+#include "console/console.h"
+#include "pc/machine.h"
+#include "settings/settings.h"
+#include "video/detect.h"
+#include "video/mode_selection.h"
+#include "viewer/file_type.h"
+
+struct Fixture {
+    const char* file;
+    const char* dos_short_name;
+};
+
+inline std::string fixture_path(const Fixture& f) {
+    const char* dir = std::getenv("LUMORA_PERF_DIR");
+    return dir ? std::string(dir) + "/" + f.file : std::string();
+}
+
+// False, with the run marked as skipped, when the fixture is missing.
+inline bool have_fixture(benchmark::State& state, const Fixture& f) {
+    if (!fixture_path(f).empty() && std::filesystem::exists(fixture_path(f))) return true;
+    state.SkipWithError("set LUMORA_PERF_DIR to the fixtures folder");
+    return false;
+}
+
+inline std::vector<uint8_t> read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fixture under its 8.3 name in a scratch folder named `prefix` and the process id.
+inline std::string dos_name(const Fixture& f, const char* prefix) {
+    static const std::filesystem::path dir = make_scratch_directory(prefix);
+    std::filesystem::path copy = dir / f.dos_short_name;
+    if (!std::filesystem::exists(copy)) std::filesystem::copy_file(fixture_path(f), copy);
+    return dos_path(copy);
+}
+
+// A VGA PC with the mode table built and the settings at their defaults, reading `type`.
+inline void boot_once(uint8_t type) {
+    static bool booted = false;
+    if (booted) return;
+    booted = true;
+    pc::MachineConfig config;
+    config.adapter = pc::Adapter::vga;
+    pc::boot(config);
+    settings = Settings{};
+    video_startup();
+    uint16_t error = 0;
+    video_mode_setup(0, error);
+    report_errors = 1;
+    file_type = type;
+}
+
+// Keeps each run's time per iteration so that the ratios can be printed afterwards.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the median stands for the benchmark.
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && times.count(name) == 0)
+                times[name] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times[name] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
