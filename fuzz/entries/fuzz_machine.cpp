@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "console/console.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
+#include "readers/image_info.h"
 #include "readers/buffered_file.h"
 #include "settings/settings.h"
 #include "video/detect.h"
@@ -92,10 +94,16 @@ void fuzz_draw(uint16_t mode_number, void (*decode)(uint16_t& failed)) {
     settings.video_mode = entry;
     settings.prescale_mode = 1;
     compute_view_size();
-    view.pan_x = 0;
-    view.pan_y = 0;
-    view.view_last_x = uint16_t(view.view_width - 1);
-    view.view_last_y = uint16_t(view.view_height - 1);
+    // Some inputs are looked at panned towards the picture's middle (no further than the
+    // viewer's pans go), so that rows and columns are clipped on both sides.
+    auto pan = [&](uint16_t size, uint16_t view_size) {
+        if (mode_number != 0x12 || size <= view_size) return uint16_t(0);
+        return std::min(uint16_t(size / 2), uint16_t(size - view_size));
+    };
+    view.pan_x = pan(image_info.screen_width, view.view_width);
+    view.pan_y = pan(image_info.screen_height, view.view_height);
+    view.view_last_x = uint16_t(view.pan_x + view.view_width - 1);
+    view.view_last_y = uint16_t(view.pan_y + view.view_height - 1);
     enter_image_mode();
     key_queue[0] = 0;
     view.clip_min_x = view.pan_x;

@@ -20,7 +20,8 @@ const std::string& fuzz_folder();
 // Sets up the built-in BIOS mode `mode_number` as the viewer does once a picture's
 // header has been read (file_type set before it), and runs `decode`.
 void fuzz_draw(uint16_t mode_number, void (*decode)(uint16_t& failed));
-// The 256-colour mode for most inputs, the dithered 16-colour planar mode for some.
+// The 256-colour mode for most inputs, the dithered 16-colour planar mode for some; those
+// are viewed from the picture's middle.
 inline uint16_t fuzz_mode_for(size_t size) { return size % 4 == 3 ? 0x12 : 0x13; }
 
 // Ends the process with a message when a property every input must keep does not hold.
