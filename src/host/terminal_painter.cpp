@@ -136,22 +136,51 @@ std::string TerminalPainter::emit(const std::vector<Cell>& cells, int cursor_row
 std::string TerminalPainter::paint_text(const pc::TextScreen& screen) {
     Cell blank{U' ', colour(0xAAAAAA, 7), colour(0, 0)};
     std::vector<Cell> cells(size_t(columns_) * rows_, blank);
-    int shown_rows = std::min(screen.rows, rows_), shown_columns = std::min(screen.columns, columns_);
+    int shown_columns = std::min(screen.columns, columns_);
     // Blinking is shown steady; with blink off, attribute bit 7 selects bright backgrounds.
     int background_mask = screen.blink_enabled ? 7 : 15;
-    for (int r = 0; r < shown_rows; ++r) {
+    auto cell_at = [&](int r, int c) -> uint16_t {
+        size_t i = size_t(r) * screen.columns + c;
+        return i < screen.cells.size() ? screen.cells[i] : 0x0720;
+    };
+    // A terminal shorter than the screen (25 rows on the usual 24) leaves out the lowest
+    // rows that hold nothing, so that the bottom lines (key help, prompts) stay in sight;
+    // without enough of them the top rows go.
+    std::vector<bool> shown_row(size_t(std::max(screen.rows, 0)), true);
+    int excess = screen.rows - rows_;
+    for (int r = screen.rows - 1; r >= 0 && excess > 0; --r) {
+        bool empty = true;
+        for (int c = 0; c < screen.columns && empty; ++c) {
+            uint16_t cell = cell_at(r, c);
+            uint8_t glyph = uint8_t(cell);
+            empty = (glyph == ' ' || glyph == 0 || glyph == 0xFF) && (cell >> 12 & background_mask) == 0;
+        }
+        if (empty && !(screen.cursor_visible && screen.cursor_row == r)) {
+            shown_row[size_t(r)] = false;
+            --excess;
+        }
+    }
+    for (int r = 0; r < screen.rows && excess > 0; ++r) {
+        if (shown_row[size_t(r)]) {
+            shown_row[size_t(r)] = false;
+            --excess;
+        }
+    }
+    int out_row = 0, cursor_out_row = -1;
+    for (int r = 0; r < screen.rows && out_row < rows_; ++r) {
+        if (!shown_row[size_t(r)]) continue;
+        if (r == screen.cursor_row) cursor_out_row = out_row;
         for (int c = 0; c < shown_columns; ++c) {
-            size_t i = size_t(r) * screen.columns + c;
-            uint16_t cell = i < screen.cells.size() ? screen.cells[i] : 0x0720;
+            uint16_t cell = cell_at(r, c);
             int fg = cell >> 8 & 15, bg = cell >> 12 & background_mask;
-            cells[size_t(r) * columns_ + c] =
+            cells[size_t(out_row) * columns_ + c] =
                 Cell{cp437_to_unicode(uint8_t(cell)), colour(screen.palette[fg], fg),
                      colour(screen.palette[bg], bg)};
         }
+        ++out_row;
     }
-    bool cursor =
-        screen.cursor_visible && screen.cursor_row < shown_rows && screen.cursor_column < shown_columns;
-    return emit(cells, cursor ? screen.cursor_row : -1, cursor ? screen.cursor_column : -1);
+    bool cursor = screen.cursor_visible && cursor_out_row >= 0 && screen.cursor_column < shown_columns;
+    return emit(cells, cursor ? cursor_out_row : -1, cursor ? screen.cursor_column : -1);
 }
 
 std::string TerminalPainter::paint_graphics(const pc::Frame& frame) {

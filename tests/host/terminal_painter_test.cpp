@@ -71,6 +71,34 @@ TEST(TerminalPainter, CursorFollowsTheTextCursor) {
     EXPECT_EQ(out.substr(out.size() - 12), "\x1b[2;3H\x1b[?25h");
 }
 
+TEST(TerminalPainter, AShortTerminalLeavesOutEmptyRowsFirst) {
+    // Four rows on a terminal of three: the empty row goes, the last row stays in sight.
+    TerminalPainter painter(ColourDepth::sixteen);
+    painter.resize(3, 3);
+    pc::TextScreen screen = small_screen();
+    screen.rows = 4;
+    screen.cells.assign(12, 0x0720);
+    screen.cells[0] = 0x0741;  // A on row 0, row 1 empty, B on row 2, C on row 3
+    screen.cells[6] = 0x0742;
+    screen.cells[9] = 0x0743;
+    screen.cursor_visible = true;
+    screen.cursor_row = 3;
+    screen.cursor_column = 1;
+    std::string out = painter.paint_text(screen);
+    EXPECT_NE(out.find("A"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[2;1HB"), std::string::npos) << "B moves up to row 2";
+    EXPECT_NE(out.find("\x1b[3;1HC"), std::string::npos) << "C on the last row";
+    EXPECT_EQ(out.substr(out.size() - 12), "\x1b[3;2H\x1b[?25h") << "the cursor moves with its row";
+
+    // Without an empty row the top rows go.
+    screen.cells[3] = 0x0744;  // D fills row 1
+    painter.resize(3, 3);
+    out = painter.paint_text(screen);
+    EXPECT_EQ(out.find("A"), std::string::npos);
+    EXPECT_NE(out.find("D"), std::string::npos);
+    EXPECT_NE(out.find("C"), std::string::npos);
+}
+
 TEST(TerminalPainter, GraphicsAsHalfBlocks) {
     TerminalPainter painter(ColourDepth::truecolour);
     painter.resize(2, 1);
