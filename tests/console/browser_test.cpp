@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "browser_keys.h"
 #include "common/program_directory.h"
 #include "common/text_screen.h"
+#include "common/typed_keys.h"
 #include "console/browser_state.h"
 #include "console/directory_scan.h"
 #include "pc/display.h"

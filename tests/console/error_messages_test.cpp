@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "machine_fixture.h"
+#include "common/machine_fixture.h"
 #include "pc/clock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "machine_fixture.h"
+#include "common/machine_fixture.h"
 
 namespace {
 

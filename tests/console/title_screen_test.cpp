@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "machine_fixture.h"
+#include "common/machine_fixture.h"
 
 namespace {
 

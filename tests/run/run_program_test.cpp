@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "../console/browser_keys.h"
-#include "../console/machine_fixture.h"
+#include "common/machine_fixture.h"
+#include "common/typed_keys.h"
 #include "pc/clock.h"
 #include "run/process_entry.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "../console/browser_keys.h"
 #include "common/program_directory.h"
 #include "common/text_screen.h"
+#include "common/typed_keys.h"
 #include "pc/clock.h"
 #include "pc/display.h"
 #include "run/file_list.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../console/machine_fixture.h"
+#include "common/machine_fixture.h"
 #include "pc/clock.h"
 #include "settings/settings.h"
 #include "video/video_mode.h"
