@@ -33,6 +33,7 @@ FAX.TIF      1728x1100 fax page, CCITT Group 4
 CLOUDS.TIF   256x192 greyscale, PackBits
 SWIRL.PCX    400x300, 256 colours
 
-Keys in the viewer: F1 help, + and - zoom, arrows pan, Esc back.
+Keys in the viewer: h help, + and - zoom, arrows pan, Esc back.
+A picture stays up 20 seconds unless a key is pressed (option -t43200: no limit).
 TEXT
 printf '%s\n' "-rn" "; Lumora sample slideshow" "SUNSET.GIF" "MEADOW.GIF" "RINGS.GIF" "FAX.TIF" "CLOUDS.TIF" "SWIRL.PCX" > SHOW.LST
