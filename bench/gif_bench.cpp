@@ -43,6 +43,7 @@ bool draw_with_reader(const std::string& dos, bool fit) {
         const uint16_t w = image_info.screen_width, h = image_info.screen_height;
         enter_view_at(fit || w <= view.view_width ? 0 : uint16_t(w - view.view_width),
                       fit || h <= view.view_height ? 0 : uint16_t(h - view.view_height));
+        key_queue[0] = 0;
         gif_decode(1, failed);
     }
     close_input();

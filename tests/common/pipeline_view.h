@@ -12,6 +12,13 @@
 #include "viewer/view_geometry.h"
 #include "viewer/viewer_loop_state.h"
 
+// The table entry of a built-in BIOS mode (0 when the display has none).
+inline uint16_t entry_of(uint16_t bios_mode) {
+    for (uint16_t n = 1; n <= builtin_mode_count; ++n)
+        if (video_mode_table[n].mode_number == bios_mode) return n;
+    return 0;
+}
+
 // The table entry of the 320 x 200 256-colour mode (BIOS mode 13h); 0 when there is none.
 inline uint16_t vga_256_colour_entry() {
     uint16_t entry = 0;
@@ -22,22 +29,22 @@ inline uint16_t vga_256_colour_entry() {
     return entry;
 }
 
-// The view's size for table entry `entry` at `prescale` (1: 100 %, 3: the whole picture).
+// The view's size for table entry `entry` at `prescale` (1: 100 %, 2: the scales in the
+// settings, 3: the whole picture).
 inline void size_view(uint16_t entry, uint16_t prescale) {
     settings.video_mode = entry;
     settings.prescale_mode = prescale;
     compute_view_size();
 }
 
-// The sized view with the picture's point (pan_x, pan_y) in its top-left corner, the image
-// mode entered and no key waiting.
+// The sized view with the picture's point (pan_x, pan_y) in its top-left corner and the
+// image mode entered.
 inline void enter_view_at(uint16_t pan_x, uint16_t pan_y) {
     view.pan_x = pan_x;
     view.pan_y = pan_y;
     view.view_last_x = uint16_t(pan_x + view.view_width - 1);
     view.view_last_y = uint16_t(pan_y + view.view_height - 1);
     enter_image_mode();
-    key_queue[0] = 0;
     clip_to_view();
     compute_scale(view.view_width, view.view_height);
 }

@@ -57,6 +57,7 @@ class ScreenPixelsTest : public ReaderFilesTest {
         if (read_header(failed) && !failed) {
             size_view(mode_entry_, 1);
             enter_view_at(pan_x, pan_y);
+            key_queue[0] = 0;
             decode(failed);
         }
         close_input();

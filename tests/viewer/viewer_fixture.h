@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/pipeline_view.h"
 #include "console/console.h"
 #include "pc/machine.h"
 #include "readers/gif_reader.h"
@@ -47,13 +48,6 @@ class ViewerTest : public ::testing::Test {
         may_leave_mode = 1;
     }
 
-    // The table entry of a built-in BIOS mode (0 when the display has none).
-    static uint16_t entry_of(uint16_t bios_mode) {
-        for (uint16_t n = 1; n <= builtin_mode_count; ++n)
-            if (video_mode_table[n].mode_number == bios_mode) return n;
-        return 0;
-    }
-
     // An image of w x h at (left, top) on a logical screen of sw x sh, with a grey ramp
     // palette whose entry 1 is white: the background (0) and the colour standing out
     // against it (1) are then already display colours 0 and 1, so on a 256-colour screen
@@ -75,21 +69,12 @@ class ViewerTest : public ::testing::Test {
     // Enters the mode as the viewer does and opens the whole window on the picture at the
     // given scales (prescale "manual").
     static void show_in_mode(uint16_t bios_mode, uint16_t scale_x = 100, uint16_t scale_y = 100) {
-        settings.video_mode = entry_of(bios_mode);
-        ASSERT_NE(settings.video_mode, 0) << "mode " << bios_mode;
-        settings.prescale_mode = 2;
+        const uint16_t entry = entry_of(bios_mode);
+        ASSERT_NE(entry, 0) << "mode " << bios_mode;
         settings.scale_x_percent = scale_x;
         settings.scale_y_percent = scale_y;
-        compute_view_size();
-        view.pan_x = view.pan_y = 0;
-        view.view_last_x = uint16_t(view.view_width - 1);
-        view.view_last_y = uint16_t(view.view_height - 1);
-        enter_image_mode();
-        view.clip_min_x = view.pan_x;
-        view.clip_min_y = view.pan_y;
-        view.clip_max_x = view.view_last_x;
-        view.clip_max_y = view.view_last_y;
-        compute_scale(view.view_width, view.view_height);
+        size_view(entry, 2);
+        enter_view_at(0, 0);
         start_decode();
     }
 

@@ -23,6 +23,7 @@
 
 #include "../readers/gif_test_files.h"
 #include "common/key_names.h"
+#include "common/pipeline_view.h"
 #include "common/scratch_directory.h"
 #include "common/text_screen.h"
 #include "console/console.h"
@@ -92,13 +93,6 @@ class ViewerLoopTest : public ::testing::Test {
         snaps_.clear();
         next_due_ = 0;
         pc::set_input_pump([this](bool will_block) { pump(will_block); });
-    }
-
-    // The table entry of a built-in BIOS mode.
-    static uint16_t entry_of(uint16_t bios_mode) {
-        for (uint16_t n = 1; n <= builtin_mode_count; ++n)
-            if (video_mode_table[n].mode_number == bios_mode) return n;
-        return 0;
     }
 
     std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
