@@ -13,14 +13,20 @@ uint16_t mode_change_pending = 1;
 uint16_t may_leave_mode = 1;
 uint16_t current_graphics_mode = 0;
 uint16_t last_video_mode = 0;
+uint16_t image_mode_refused = 0;
 
 namespace {
 
 constexpr uint16_t hercules_mode = 7;
 
+// A BIOS that does not know a mode ignores the call; asking it back is the only way to
+// learn that. Bit 7 (keep display memory) may come back with the number.
+bool bios_is_in_mode(uint16_t m) { return (get_video_mode() & 0x7F) == (m & 0x7F); }
+
 }  // namespace
 
 void enter_image_mode() {
+    image_mode_refused = 0;
     if (current_graphics_mode != 0) leave_graphics_mode();
     const uint16_t entry = settings.video_mode;
     // No usable mode was found for this picture: there is nothing to enter.
@@ -32,11 +38,18 @@ void enter_image_mode() {
         set_video_mode(m);
         return;
     }
-    if (mode_change_pending) {
+    // A kept mode that is no longer on the screen (a message or a refused mode replaced it)
+    // has to be set again: otherwise the picture goes into the text screen.
+    if (mode_change_pending || current_graphics_mode == 0) {
         if (driver_mode) {
             driver_set_mode(m);
         } else {
             set_video_mode(m);
+            if (!bios_is_in_mode(m)) {
+                image_mode_refused = 1;
+                mode_change_pending = 1;
+                return;
+            }
             if (!user_mode && m == hercules_mode) hercules_graphics_on(0);
         }
     }

@@ -11,6 +11,9 @@ extern uint16_t may_leave_mode;
 extern uint16_t current_graphics_mode;
 // The video_mode value of the most recent picture.
 extern uint16_t last_video_mode;
+// 1 when the last enter_image_mode asked the BIOS for a mode it did not set; nothing was
+// entered and the screen is still what it was.
+extern uint16_t image_mode_refused;
 
 void enter_image_mode();
 void leave_graphics_mode();

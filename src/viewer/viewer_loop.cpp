@@ -290,11 +290,18 @@ void close_if_open() {
     if (input_file.is_open) close_input();
 }
 
-// No mode of the table can show the picture (nothing detected, everything disabled): it is
-// skipped with a message, and Esc during the pause stops the whole list.
-void skip_without_mode(uint16_t& key_result) {
+// No mode of the table can show the picture (nothing detected, everything disabled), or the
+// BIOS would not set the entry `refused` (0: none was tried): the picture is skipped with a
+// message, and Esc during the pause stops the whole list.
+void skip_without_mode(uint16_t& key_result, uint16_t refused = 0) {
     close_if_open();
-    text_mode_message("No usable display mode for ");
+    if (refused == 0) {
+        text_mode_message("No usable display mode for ");
+    } else {
+        text_mode_message("Display mode ");
+        write_number_text(refused);
+        write_text(" not available for ");
+    }
     write_text(current_file_name);
     write_text("\r\n");
     if (wait_key_seconds(2) == key::esc) key_result = key_result_stop;
@@ -340,6 +347,14 @@ void view_image(uint16_t print_after, uint16_t& key_result, const char*& key_tex
     view.view_last_x = uint16_t(view.view_width - 1);
     view.view_last_y = uint16_t(view.view_height - 1);
     enter_image_mode();
+    if (image_mode_refused) {
+        // A refused choice is not kept for the next picture either.
+        const uint16_t refused = settings.video_mode;
+        restore_view_settings();
+        settings.video_mode = users_video_mode;
+        skip_without_mode(key_result, refused);
+        return;
+    }
     key_queue[0] = 0;
     if (settings.info_brief) show_info_line();
     clip_to_view();
