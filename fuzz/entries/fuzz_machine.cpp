@@ -15,11 +15,7 @@
 #include "readers/buffered_file.h"
 #include "settings/settings.h"
 #include "video/detect.h"
-#include "video/mode_selection.h"
-#include "video/video_mode.h"
-#include "viewer/image_mode.h"
-#include "viewer/row_interface.h"
-#include "viewer/view_geometry.h"
+#include "common/pipeline_view.h"
 
 namespace {
 
@@ -72,9 +68,10 @@ void fuzz_boot() {
         if (will_block && ++blocking_reads > blocking_reads_allowed) throw KeysUsedUp{};
         pc::keyboard_push(escape_key);
     });
-    settings = Settings{};
+    reset_settings();
     video_startup();
     report_errors = 1;
+    current_file_name[0] = 0;
 }
 
 std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size) {
@@ -87,30 +84,17 @@ std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size) 
 }
 
 void fuzz_draw(uint16_t mode_number, void (*decode)(uint16_t& failed)) {
-    uint16_t entry = 0;
-    for (uint16_t n = 1; n <= builtin_mode_entries; ++n)
-        if (video_mode_table[n].mode_number == mode_number) entry = n;
+    uint16_t entry = entry_of(mode_number);
     if (entry == 0) return;
-    settings.video_mode = entry;
-    settings.prescale_mode = 1;
-    compute_view_size();
+    size_view(entry, 1);
     // Some inputs are looked at panned towards the picture's middle (no further than the
     // viewer's pans go), so that rows and columns are clipped on both sides.
     auto pan = [&](uint16_t size, uint16_t view_size) {
         if (mode_number != 0x12 || size <= view_size) return uint16_t(0);
         return std::min(uint16_t(size / 2), uint16_t(size - view_size));
     };
-    view.pan_x = pan(image_info.screen_width, view.view_width);
-    view.pan_y = pan(image_info.screen_height, view.view_height);
-    view.view_last_x = uint16_t(view.pan_x + view.view_width - 1);
-    view.view_last_y = uint16_t(view.pan_y + view.view_height - 1);
-    enter_image_mode();
+    enter_view_at(pan(image_info.screen_width, view.view_width), pan(image_info.screen_height, view.view_height));
     key_queue[0] = 0;
-    view.clip_min_x = view.pan_x;
-    view.clip_min_y = view.pan_y;
-    view.clip_max_x = view.view_last_x;
-    view.clip_max_y = view.view_last_y;
-    compute_scale(view.view_width, view.view_height);
     uint16_t failed = 0;
     decode(failed);
 }

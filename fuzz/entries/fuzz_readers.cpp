@@ -9,13 +9,9 @@
 #include "readers/pcx_reader.h"
 #include "readers/text_reader.h"
 #include "readers/tiff_reader.h"
+#include "common/pipeline_view.h"
 #include "video/mode_selection.h"
-#include "video/video_mode.h"
 #include "viewer/file_type.h"
-#include "viewer/image_mode.h"
-#include "viewer/row_interface.h"
-#include "viewer/view_geometry.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -113,21 +109,9 @@ void fuzz_text(const uint8_t* data, size_t size) {
         with_file(dos, [&] {
             text_read_header(0, failed);
             if (failed) return;
-            settings.video_mode = text_mode_entry;
-            settings.prescale_mode = 2;
             settings.scale_x_percent = settings.scale_y_percent = 100;
-            compute_view_size();
-            uint16_t first_line = uint16_t(image_info.image_height / 2);
-            view.pan_x = 0;
-            view.pan_y = first_line;
-            view.view_last_x = uint16_t(view.view_width - 1);
-            view.view_last_y = uint16_t(first_line + view.view_height - 1);
-            enter_image_mode();
-            compute_scale(view.view_width, view.view_height);
-            view.clip_min_x = view.pan_x;
-            view.clip_min_y = view.pan_y;
-            view.clip_max_x = view.view_last_x;
-            view.clip_max_y = view.view_last_y;
+            size_view(text_mode_entry, 2);
+            enter_view_at(0, uint16_t(image_info.image_height / 2));
             key_queue[0] = 0;
             text_decode(failed);
         });
