@@ -252,6 +252,49 @@ INSTANTIATE_TEST_SUITE_P(RefusedModes, AutomaticChoice,
                              return name;
                          });
 
+// A forced mode the adapter's BIOS does not set: each picture of the list is skipped with a
+// message on the text screen, and the run ends by itself. The modes these adapters do set
+// are drawn in AdapterRun above.
+struct RefusedCase {
+    const char* adapter;
+    const char* mode_option;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& c) {
+    return out << c.adapter << " " << c.mode_option;
+}
+
+class RefusedModeRun : public SplitRun, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedModeRun, EachPictureIsSkippedWithAMessage) {
+    const RefusedCase& c = GetParam();
+    make_split_gif("SECOND.GIF");
+    // Each message stays two seconds; no key is typed after the second one.
+    ASSERT_EQ(run("{wait 10}{snap first}{wait 20}{snap second}",
+                  {std::string("--adapter=") + c.adapter, c.mode_option, "-rn", "SPLIT.GIF", "SECOND.GIF"}),
+              0)
+        << err_;
+    const std::string entry = c.mode_option + 2;
+    ASSERT_TRUE(has_text_snap("first")) << "not the text screen";
+    ASSERT_TRUE(has_text_snap("second")) << "not the text screen";
+    EXPECT_EQ(snap_lines("first")[0], "Display mode " + entry + " not available for SPLIT.GIF");
+    EXPECT_EQ(snap_lines("second")[0], "Display mode " + entry + " not available for SECOND.GIF");
+}
+
+INSTANTIATE_TEST_SUITE_P(ForcedModes, RefusedModeRun,
+                         testing::Values(RefusedCase{"ega", "-m6"},       // 0Fh
+                                         RefusedCase{"ega", "-m9"},       // 12h
+                                         RefusedCase{"ega-mono", "-m4"},  // 0Dh
+                                         RefusedCase{"cga", "-m10"},      // 13h
+                                         RefusedCase{"mcga", "-m7"}),     // 10h
+                         [](const testing::TestParamInfo<RefusedCase>& info) {
+                             std::string name =
+                                 std::string(info.param.adapter) + "_" + (info.param.mode_option + 1);
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
+
 class InformationRun : public SplitRun {};
 
 TEST_F(InformationRun, DetailedInformationScreensThenTheInformationLine) {

@@ -116,6 +116,56 @@ TEST_F(ViewerScreensTest, EscapeDuringTheNoModeMessageStopsTheList) {
     EXPECT_EQ(run_view_file().key_result, key_result_stop);
 }
 
+// A mode the BIOS does not set: forced (the user's BIOS entry with a Super VGA number this
+// VGA lacks) or chosen (the AT&T mode, marked enabled while everything else is disabled).
+// The picture is skipped with a message naming the entry, and the choice is not kept.
+class RefusedModeTest : public ViewerScreensTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        ViewerScreensTest::SetUp();
+        if (GetParam()) {
+            VideoMode& bios = video_mode_table[mode_count];
+            bios.mode_number = 0x6A;
+            bios.width = 800;
+            bios.height = 600;
+            bios.colours = 16;
+            settings.video_mode = mode_count;
+            refused_ = mode_count;
+        } else {
+            for (uint16_t n = 1; n <= mode_count; ++n) video_mode_table[n].mode_user_choice = mode_disabled;
+            refused_ = entry_of(0x40);
+            video_mode_table[refused_].mode_user_choice = mode_enabled;
+            settings.video_mode = 0;
+        }
+        may_leave_mode = 0;  // an automatic choice that worked would be kept
+    }
+    uint16_t refused_ = 0;
+};
+
+TEST_P(RefusedModeTest, ThePictureIsSkippedWithAMessage) {
+    const uint16_t users = settings.video_mode;
+    script("{snap message}");
+    EXPECT_EQ(run_view_file().key_result, key_result_next);
+    EXPECT_EQ(current_graphics_mode, 0);
+    const Snap& s = snap("message");
+    ASSERT_TRUE(s.text_mode);
+    EXPECT_NE(s.text.find("Display mode " + std::to_string(refused_) + " not available for " + name_),
+              std::string::npos)
+        << s.text;
+    EXPECT_EQ(settings.video_mode, users);
+    EXPECT_EQ(mode_change_pending, 1);
+}
+
+TEST_P(RefusedModeTest, EscapeDuringTheMessageStopsTheList) {
+    script("{Esc}");
+    EXPECT_EQ(run_view_file().key_result, key_result_stop);
+}
+
+INSTANTIATE_TEST_SUITE_P(ForcedOrChosen, RefusedModeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Forced" : "Chosen");
+                         });
+
 // Everything the keys changed is the user's again after the picture, except the dither;
 // an automatically chosen mode is given up when the mode may be left, kept otherwise.
 class ViewerSettingsBackTest : public ViewerScreensTest, public ::testing::WithParamInterface<uint16_t> {};
