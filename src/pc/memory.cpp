@@ -53,6 +53,26 @@ void poke16(uint16_t segment, uint16_t offset, uint16_t value) {
     poke8(segment, uint16_t(offset + 1), uint8_t(value >> 8));
 }
 
+void poke_block(uint16_t segment, uint16_t offset, const uint8_t* src, uint16_t count) {
+    uint32_t left = count;
+    while (left > 0) {
+        // One span stays inside the segment and inside one of RAM, the video windows and ROM.
+        const uint32_t linear = wrap(linear_address(segment, offset));
+        const uint32_t region_end = linear < video_start ? video_start : linear < rom_start ? rom_start : memory_size;
+        uint32_t span = 0x10000 - uint32_t(offset);
+        if (span > left) span = left;
+        if (span > region_end - linear) span = region_end - linear;
+        if (linear < video_start) {
+            std::memcpy(ram + linear, src, span);
+        } else if (linear < rom_start) {
+            video_memory_write_block(linear, src, span);
+        }
+        src += span;
+        offset = uint16_t(offset + span);
+        left -= span;
+    }
+}
+
 uint8_t* memory_pointer(uint16_t segment, uint16_t offset, uint32_t count) {
     uint32_t linear = linear_address(segment, offset);
     if (linear > memory_size || count > memory_size - linear) return nullptr;

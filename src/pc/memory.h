@@ -14,6 +14,10 @@ uint8_t peek8(uint16_t segment, uint16_t offset);
 uint16_t peek16(uint16_t segment, uint16_t offset);
 void poke8(uint16_t segment, uint16_t offset, uint8_t value);
 void poke16(uint16_t segment, uint16_t offset, uint16_t value);
+// count bytes from src to segment:offset on, as REP MOVSB does (the offset wraps inside the
+// segment): the same result as count poke8 calls, with the video window resolved once per
+// span instead of once per byte.
+void poke_block(uint16_t segment, uint16_t offset, const uint8_t* src, uint16_t count);
 
 // Direct pointer into plain memory (not the video windows); for reading tables such as
 // the ROM font or the environment block. `count` bytes from there stay inside the 1 MB.

@@ -126,4 +126,19 @@ void planar_write(uint32_t offset, uint8_t value) {
     changed();
 }
 
+void planar_write_block(uint32_t offset, const uint8_t* src, uint32_t n) {
+    Card& c = card();
+    if (chain4()) {
+        // Each byte to the plane of its two low address bits, at the address with them cleared.
+        const uint8_t map_mask = c.seq[2];
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t at = (offset + i) & 0xFFFF;
+            if (map_mask & (1 << (at & 3))) c.planes[at & 3][at & ~3u] = src[i];
+        }
+        changed();
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) planar_write(offset + i, src[i]);
+}
+
 }  // namespace pc::video

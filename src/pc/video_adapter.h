@@ -13,6 +13,8 @@ void video_power_on(Adapter adapter);
 bool video_window(uint32_t linear);  // true when the address belongs to the fitted adapter
 uint8_t video_memory_read(uint32_t linear);
 void video_memory_write(uint32_t linear, uint8_t value);
+// n bytes from linear on, all inside A0000h-BFFFFh: the same as n video_memory_write calls.
+void video_memory_write_block(uint32_t linear, const uint8_t* src, uint32_t n);
 
 // Ports 3B0h-3DFh; unclaimed ports read FFh.
 bool video_port(uint16_t port);

@@ -3,6 +3,8 @@
 #include "pc/video_adapter.h"
 #include "pc/video_state.h"
 
+#include <cstring>
+
 namespace pc {
 
 using namespace video;
@@ -89,6 +91,35 @@ void video_memory_write(uint32_t linear, uint8_t value) {
     if (index < 0) return;
     card().ram[index] = value;
     changed();
+}
+
+void video_memory_write_block(uint32_t linear, const uint8_t* src, uint32_t n) {
+    if (n == 0) return;
+    Card& c = card();
+    const uint32_t last = linear + n - 1;
+    uint32_t first_offset, last_offset;
+    if (c.svga_window) {
+        // Both ends in the window of the same bank: one run of the adapter's memory.
+        if (svga_index(linear, first_offset) && svga_index(last, last_offset) && last_offset - first_offset == n - 1) {
+            std::memcpy(c.svga.data() + first_offset, src, n);
+            changed();
+            return;
+        }
+    } else if (ega_class()) {
+        if (ega_window(linear, first_offset) && ega_window(last, last_offset)) {
+            planar_write_block(first_offset, src, n);
+            return;
+        }
+    } else {
+        const long first = flat_index(linear), end = flat_index(last);
+        if (first >= 0 && end - first == long(n) - 1) {
+            std::memcpy(c.ram + first, src, n);
+            changed();
+            return;
+        }
+    }
+    // Spans that leave the window or fold back onto themselves: byte by byte.
+    for (uint32_t i = 0; i < n; ++i) video_memory_write(linear + i, src[i]);
 }
 
 }  // namespace pc

@@ -10,24 +10,34 @@ namespace {
 constexpr uint16_t scroll_done_answer = scroll_done;
 
 // Replaces bits_per_pixel bits per pixel, keeping the other bits of the first and last byte.
+// The row's bytes are put together here and written in one block.
 void write_packed(const DrawingMode& m, uint16_t bits_per_pixel, uint16_t y, uint16_t x1, uint16_t x2,
                   const uint8_t* pixels) {
     const uint16_t pixels_per_byte = 8 / bits_per_pixel;
     const uint8_t pixel_mask = uint8_t((1u << bits_per_pixel) - 1);
-    uint16_t offset = uint16_t(row_start(m, y) + x1 / pixels_per_byte);
+    const uint16_t first = uint16_t(row_start(m, y) + x1 / pixels_per_byte);
+    const uint16_t count = uint16_t(x2 / pixels_per_byte - x1 / pixels_per_byte + 1);
+    uint8_t bytes[0x10000 / 8];
+    if (count > sizeof bytes) return;
+    // Only a first or last byte that the row covers in part keeps bits from the screen.
+    const bool ragged_start = x1 % pixels_per_byte != 0;
+    const bool ragged_end = (x2 + 1) % pixels_per_byte != 0;
+    const uint8_t head = ragged_start || (ragged_end && count == 1) ? pc::peek8(m.segment, first) : 0;
+    const uint8_t tail = ragged_end && count > 1 ? pc::peek8(m.segment, uint16_t(first + count - 1)) : 0;
+    uint16_t at = 0;
     int shift = 8 - bits_per_pixel * (x1 % pixels_per_byte + 1);
-    uint8_t byte = pc::peek8(m.segment, offset);
+    uint8_t byte = head;
     for (uint32_t x = x1; x <= x2; ++x) {
         byte = uint8_t((byte & ~(pixel_mask << shift)) | ((*pixels++ & pixel_mask) << shift));
         shift -= bits_per_pixel;
         if (shift < 0) {
-            pc::poke8(m.segment, offset, byte);
+            bytes[at++] = byte;
             shift = 8 - bits_per_pixel;
-            ++offset;
-            if (x < x2) byte = pc::peek8(m.segment, offset);
+            byte = at + 1 == count ? tail : 0;
         }
     }
-    if (shift != 8 - bits_per_pixel) pc::poke8(m.segment, offset, byte);
+    if (shift != 8 - bits_per_pixel) bytes[at] = byte;
+    pc::poke_block(m.segment, first, bytes, count);
 }
 
 void copy_row(const DrawingMode& m, uint16_t from_y, uint16_t to_y) {
@@ -47,8 +57,7 @@ void write_single_bits(const DrawingMode& m, uint16_t y, uint16_t x1, uint16_t x
 }
 
 void write_bytes(const DrawingMode& m, uint16_t y, uint16_t x1, uint16_t x2, const uint8_t* pixels) {
-    const uint16_t start = uint16_t(row_start(m, y) + x1);
-    for (uint16_t i = 0; i <= uint16_t(x2 - x1); ++i) pc::poke8(m.segment, uint16_t(start + i), pixels[i]);
+    pc::poke_block(m.segment, uint16_t(row_start(m, y) + x1), pixels, uint16_t(x2 - x1 + 1));
 }
 
 void read_bytes(const DrawingMode& m, uint16_t y, uint16_t x1, uint16_t x2, uint8_t* buffer) {
