@@ -58,8 +58,13 @@ bool should_stop() { return stop_requested || image_done; }
 void uncompressed_strip(uint32_t strip_end) {
     const ImageInfo& info = image_info;
     const uint16_t count = uint16_t(tiff_samples_per_pixel * info.image_width);
+    const uint32_t bytes = (uint32_t(tiff_bits_per_sample) * count + 7) / 8;
     while (row_y < strip_end && row_y < info.image_height && !should_stop()) {
-        unpack_samples(tiff_fill_order, tiff_bits_per_sample, count);
+        // Rows the scale drops are passed over unread.
+        if (row_wanted())
+            unpack_samples(tiff_fill_order, tiff_bits_per_sample, count);
+        else
+            skip_input_bytes(bytes);
         put_image_row();
     }
 }
@@ -69,7 +74,9 @@ void packbits_strip(uint32_t bytes_per_row) {
     const uint8_t* order = fill_order_table(tiff_fill_order);
     const uint16_t count = uint16_t(tiff_samples_per_pixel * info.image_width);
     for (uint32_t k = 0; k < tiff_rows_per_strip && row_y < info.image_height && !should_stop(); ++k) {
-        if (tiff_bits_per_sample == 1 && tiff_samples_per_pixel == 1 && tiff_fill_order != 2) {
+        if (!row_wanted()) {
+            packbits_bytes(row_bytes, uint16_t(bytes_per_row), order);
+        } else if (tiff_bits_per_sample == 1 && tiff_samples_per_pixel == 1 && tiff_fill_order != 2) {
             packbits_row(info.image_width);
         } else {
             packbits_bytes(row_bytes, uint16_t(bytes_per_row), order);

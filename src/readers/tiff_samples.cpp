@@ -47,6 +47,30 @@ void read_input_bytes(uint8_t* dst, uint32_t n) {
     }
 }
 
+void skip_input_bytes(uint32_t n) {
+    BufferedFile& f = input_file;
+    const uint32_t in_buffer = uint32_t(f.buffer_count - f.buffer_pos);
+    if (n <= in_buffer) {
+        f.buffer_pos = uint16_t(f.buffer_pos + n);
+        return;
+    }
+    uint32_t position = 0;
+    uint16_t status = 0;
+    if (f.file_size != 0xFFFFFFFF && !at_eof && !io_error) {
+        tell_input(position, status);
+        if (status == 0 && position <= f.file_size && n <= f.file_size - position) {
+            seek_input(position + n, status);
+            if (status == 0) return;
+        }
+    }
+    static uint8_t scratch[4096];
+    while (n > 0) {
+        const uint32_t take = n < sizeof scratch ? n : uint32_t(sizeof scratch);
+        read_input_bytes(scratch, take);
+        n -= take;
+    }
+}
+
 void unpack_row_bytes(const uint8_t* bytes, uint16_t fill_order, uint16_t bits, uint16_t count) {
     if (bits == 8) {
         std::memcpy(row_buffer, bytes, count);

@@ -11,3 +11,6 @@ void unpack_samples(uint16_t fill_order, uint16_t bits, uint16_t count);
 void unpack_row_bytes(const uint8_t* bytes, uint16_t fill_order, uint16_t bits, uint16_t count);
 // Copies n bytes from the input; past the end of the data the rest are 0.
 void read_input_bytes(uint8_t* dst, uint32_t n);
+// Passes over n bytes of the input as read_input_bytes would, by a seek where they are not
+// all in the buffer (data that end early are read, so the end is met as before).
+void skip_input_bytes(uint32_t n);

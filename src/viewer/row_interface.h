@@ -57,3 +57,7 @@ extern ViewState view;
 
 // Takes the row in row_buffer; see the file comment.
 void put_image_row();
+// False when put_image_row will neither draw, print nor keep the row at row_y (the
+// vertical scale drops it, or it lies outside the clip rectangle): a reader may then leave
+// row_buffer as it is, but still calls put_image_row.
+bool row_wanted();

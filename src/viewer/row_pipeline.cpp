@@ -136,12 +136,11 @@ bool output_dithered(uint16_t r, uint16_t first, uint16_t last) {
     return true;
 }
 
-void draw_visible_rows() {
-    uint16_t first, last;
-    if (!visible_columns(first, last)) return;
+// The output rows r0 .. r1 - 1 that row y falls on, inside the clip rectangle; none when
+// r0 >= r1.
+void output_rows(uint64_t& r0, uint64_t& r1) {
     const uint64_t y = row_y;
     const uint64_t sy = scale_y();
-    uint64_t r0, r1;  // output rows r0 .. r1 - 1
     if (sy == 100) {
         r0 = y;
         r1 = y + 1;
@@ -155,6 +154,13 @@ void draw_visible_rows() {
     }
     if (r0 < view.clip_min_y) r0 = view.clip_min_y;
     if (r1 > uint64_t(view.clip_max_y) + 1) r1 = uint64_t(view.clip_max_y) + 1;
+}
+
+void draw_visible_rows() {
+    uint16_t first, last;
+    if (!visible_columns(first, last)) return;
+    uint64_t r0, r1;
+    output_rows(r0, r1);
     bool prepared = false;
     const bool dither = dither_active && !text_rows();
     for (uint64_t r = r0; r < r1; ++r) {
@@ -209,6 +215,14 @@ void advance_row() {
 }
 
 }  // namespace
+
+bool row_wanted() {
+    if (preload_pass) return true;
+    uint64_t r0, r1;
+    output_rows(r0, r1);
+    uint16_t first, last;
+    return r0 < r1 && visible_columns(first, last);
+}
 
 void put_image_row() {
     if (preload_pass) {
