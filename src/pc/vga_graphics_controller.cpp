@@ -131,10 +131,19 @@ void planar_write_block(uint32_t offset, const uint8_t* src, uint32_t n) {
     if (chain4()) {
         // Each byte to the plane of its two low address bits, at the address with them cleared.
         const uint8_t map_mask = c.seq[2];
-        for (uint32_t i = 0; i < n; ++i) {
+        auto one = [&](uint32_t i) {
             const uint32_t at = (offset + i) & 0xFFFF;
             if (map_mask & (1 << (at & 3))) c.planes[at & 3][at & ~3u] = src[i];
+        };
+        uint32_t i = 0;
+        for (; i < n && ((offset + i) & 3) != 0; ++i) one(i);
+        // Whole groups of four: one byte to each plane at the same address.
+        for (; i + 4 <= n; i += 4) {
+            const uint32_t at = (offset + i) & 0xFFFF;
+            for (int p = 0; p < 4; ++p)
+                if (map_mask & (1 << p)) c.planes[p][at] = src[i + p];
         }
+        for (; i < n; ++i) one(i);
         changed();
         return;
     }
