@@ -18,11 +18,13 @@ struct CcittBits {
     uint64_t acc = 0;    // valid bits from the top; the rest are 0
     uint32_t count = 0;  // valid bits
     const uint8_t* order = nullptr;
+    bool msb_first = true;
 
     void start(uint16_t fill_order) {
         acc = 0;
         count = 0;
         order = fill_order_table(fill_order);
+        msb_first = fill_order != 2;
     }
 
     // Takes bytes from the input buffer while they fit the accumulator.
@@ -30,6 +32,17 @@ struct CcittBits {
         if (count >= 32) return;
         const BufferedFile& f = input_file;
         uint16_t pos = input_file.buffer_pos;
+        if (msb_first && f.buffer_count - pos >= 8) {
+            // Eight bytes in one load; as many whole ones as fit are kept.
+            uint64_t word;
+            std::memcpy(&word, f.buffer + pos, 8);
+            word = __builtin_bswap64(word);
+            const uint32_t bytes = (64 - count) / 8;
+            acc |= (word & (~uint64_t(0) << (64 - 8 * bytes))) >> count;
+            count += 8 * bytes;
+            input_file.buffer_pos = uint16_t(pos + bytes);
+            return;
+        }
         while (count <= 56 && pos < f.buffer_count) {
             acc |= uint64_t(order[f.buffer[pos++]]) << (56 - count);
             count += 8;
