@@ -107,6 +107,12 @@ uint16_t change_lists[2][changes_capacity + end_marks];
 uint16_t* reference_changes = change_lists[0];
 uint16_t* row_changes = change_lists[1];
 
+// Moves pb to the reference row's first change right of a0 (a0 left of the row end: the
+// end marks stop it).
+inline void skip_changes_to(const uint16_t* ref, uint32_t& pb, int32_t a0) {
+    while (int32_t(ref[pb]) <= a0) ++pb;
+}
+
 void end_list(uint16_t* list, uint32_t n, uint16_t width) {
     for (uint32_t k = 0; k < end_marks; ++k) list[n + k] = width;
 }
@@ -156,7 +162,7 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
                     c ^= 1;
                 }
                 a0 = int32_t(at);
-                while (int32_t(ref[pb]) <= a0 && ref[pb] < width) ++pb;
+                if (a0 < int32_t(width)) skip_changes_to(ref, pb, a0);
                 continue;
             }
             // b1: the first changing element right of a0 of the colour opposite to c. Changes
@@ -176,7 +182,7 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
                 a0 = a1;
                 c ^= 1;
             }
-            while (int32_t(ref[pb]) <= a0 && ref[pb] < width) ++pb;
+            if (a0 < int32_t(width)) skip_changes_to(ref, pb, a0);
         }
         end_list(changes, n, width);
         std::swap(reference_changes, row_changes);
