@@ -2,7 +2,7 @@
 // top. Bytes already in the input buffer are taken freely; a byte that needs a refill from
 // DOS is read only when a bit of it is actually wanted, so that the end of the file is met
 // (at_eof) exactly when the data run out and not one look-ahead earlier. The fill order is
-// applied once per byte through a table (reversed bits for fill order 2).
+// applied once per byte (reversed bits for fill order 2).
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -14,17 +14,24 @@
 // significant bit first), its bits reversed for fill order 2.
 const uint8_t* fill_order_table(uint16_t fill_order);
 
+// Each of the eight bytes with its bits in reverse order (fill order 2).
+inline uint64_t reverse_bits_in_bytes(uint64_t w) {
+    w = ((w >> 1) & 0x5555555555555555ull) | ((w & 0x5555555555555555ull) << 1);
+    w = ((w >> 2) & 0x3333333333333333ull) | ((w & 0x3333333333333333ull) << 2);
+    return ((w >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((w & 0x0F0F0F0F0F0F0F0Full) << 4);
+}
+
 struct CcittBits {
     uint64_t acc = 0;    // valid bits from the top; the rest are 0
     uint32_t count = 0;  // valid bits
     const uint8_t* order = nullptr;
-    bool msb_first = true;
+    bool lsb_first = false;
 
     void start(uint16_t fill_order) {
         acc = 0;
         count = 0;
         order = fill_order_table(fill_order);
-        msb_first = fill_order != 2;
+        lsb_first = fill_order == 2;
     }
 
     // Takes bytes from the input buffer while they fit the accumulator.
@@ -32,10 +39,11 @@ struct CcittBits {
         if (count >= 32) return;
         const BufferedFile& f = input_file;
         uint16_t pos = input_file.buffer_pos;
-        if (msb_first && f.buffer_count - pos >= 8) {
+        if (f.buffer_count - pos >= 8) {
             // Eight bytes in one load; as many whole ones as fit are kept.
             uint64_t word;
             std::memcpy(&word, f.buffer + pos, 8);
+            if (lsb_first) word = reverse_bits_in_bytes(word);
             word = __builtin_bswap64(word);
             const uint32_t bytes = (64 - count) / 8;
             acc |= (word & (~uint64_t(0) << (64 - 8 * bytes))) >> count;
