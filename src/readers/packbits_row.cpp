@@ -14,6 +14,7 @@ uint8_t packed_row[row_buffer_size];
 }  // namespace
 
 void packbits_bytes(uint8_t* dst, uint16_t wanted, const uint8_t* order) {
+    const bool reorder = order != fill_order_table(1);
     uint16_t done = 0;
     while (done < wanted) {
         const uint8_t n = order[next_byte_value()];
@@ -22,7 +23,8 @@ void packbits_bytes(uint8_t* dst, uint16_t wanted, const uint8_t* order) {
             uint16_t take = uint16_t(n + 1);
             if (take > wanted - done) take = uint16_t(wanted - done);
             read_input_bytes(dst + done, take);
-            for (uint16_t k = 0; k < take; ++k) dst[done + k] = order[dst[done + k]];
+            if (reorder)
+                for (uint16_t k = 0; k < take; ++k) dst[done + k] = order[dst[done + k]];
             done = uint16_t(done + take);
         } else if (n > 128) {
             const uint8_t value = order[next_byte_value()];
