@@ -138,6 +138,15 @@ void planar_write_block(uint32_t offset, const uint8_t* src, uint32_t n) {
         uint32_t i = 0;
         for (; i < n && ((offset + i) & 3) != 0; ++i) one(i);
         // Whole groups of four: one byte to each plane at the same address.
+        if ((map_mask & 0x0F) == 0x0F) {
+            for (; i + 4 <= n; i += 4) {
+                const uint32_t at = (offset + i) & 0xFFFF;
+                c.planes[0][at] = src[i];
+                c.planes[1][at] = src[i + 1];
+                c.planes[2][at] = src[i + 2];
+                c.planes[3][at] = src[i + 3];
+            }
+        }
         for (; i + 4 <= n; i += 4) {
             const uint32_t at = (offset + i) & 0xFFFF;
             for (int p = 0; p < 4; ++p)
