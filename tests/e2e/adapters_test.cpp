@@ -358,9 +358,12 @@ TEST_F(WindowRun, ThePictureFillsTheWindow) {
         GTEST_SKIP() << "xvfb-run, ImageMagick's import and convert, and xwininfo are needed";
     // The program draws at its own pace: shots are taken until the window shows the
     // picture's two colours only (at most 20 seconds), then the window is closed.
+    // The X and D-Bus libraries behind SDL keep some memory to the end of the process; a
+    // sanitizer build would report that as the viewer's leak, so leak checks are off here.
     const std::string inner =
         "L=" + quoted(binary_dir() + "/lumora") +
         "\n"
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
         "LUMORA_HOME=home \"$L\" --display=window --adapter=vga '--keys={wait 6000}' -m10 -rn SPLIT.GIF "
         "2>window_err.txt &\n"
         "pid=$!\n"
