@@ -74,7 +74,8 @@ struct CcittBits {
         return true;
     }
     void drop(uint32_t n) {
-        acc <<= n;
+        // A full accumulator can be dropped whole (a run of 63 zeros and its one).
+        acc = n < 64 ? acc << n : 0;
         count -= n;
     }
     uint32_t peek(uint32_t n) const { return uint32_t(acc >> (64 - n)); }
@@ -107,8 +108,11 @@ struct CcittBits {
         for (;;) {
             if (!want(1)) return false;
             if (acc != 0) {
+                // Two steps: with all 64 bits in hand and only the last one set, a single
+                // drop of 64 would be a shift by the word's width.
                 uint32_t zeros = uint32_t(__builtin_clzll(acc));
-                drop(zeros + 1);
+                drop(zeros);
+                drop(1);
                 return true;
             }
             count = 0;
