@@ -1,11 +1,11 @@
 // Group 4: each row is coded against the one above it (the reference line), by vertical
 // modes (a changing element within 3 columns of the reference one), pass mode and
-// horizontal mode (two runs coded with the T.4 tables). The row is decoded in place: left
-// of a0 the line buffer holds the new row, from a0 on still the reference row. Alongside,
-// the columns where each row changes colour are listed as they are decoded, so that b1 and
-// b2 are found by stepping through the reference row's list instead of scanning pixels;
-// the list also keeps changes of zero length (a run of 0 written by some coders), which a
-// row of pixels cannot show but which the next row's codes count on.
+// horizontal mode (two runs coded with the T.4 tables). Each row is decoded into the list
+// of columns where it changes colour, so that b1 and b2 are found by stepping through the
+// reference row's list instead of scanning pixels; the list also keeps changes of zero
+// length (a run of 0 written by some coders), which a row of pixels cannot show but which
+// the next row's codes count on. Pixels are drawn from the list only for the rows the
+// pipeline shows.
 #include "readers/ccitt_g4.h"
 
 #include <cstring>
@@ -14,11 +14,7 @@
 #include "readers/ccitt_bits.h"
 #include "viewer/row_interface.h"
 
-uint8_t ccitt_g4_line[ccitt_line_size];
-
 namespace {
-
-constexpr uint8_t sentinel = 2;
 
 enum class Mode : uint8_t { vertical, horizontal, pass, end_of_data };
 
@@ -87,18 +83,6 @@ bool read_run(CcittBits& bits, const CcittTree& tree, uint32_t& run) {
     }
 }
 
-// Sets n pixels from p on with 8-byte stores that may run up to 7 bytes past the run: the
-// columns right of a run are written again by the runs that follow (the reference row is
-// read from the change list, not from these pixels), and the line has room past its end.
-inline void fill_run(uint8_t* p, uint8_t colour, uint32_t n) {
-    if (n >= 64) {
-        std::memset(p, colour, n);
-        return;
-    }
-    const uint64_t pattern = uint64_t(colour) * 0x0101010101010101ull;
-    for (uint32_t k = 0; k < n; k += 8) std::memcpy(p + k, &pattern, 8);
-}
-
 // The changing elements of the reference row and of the row being decoded, in column
 // order, each list ended by the row end repeated (b1 and b2 then stop there).
 constexpr uint32_t changes_capacity = 4 * 7212;
@@ -113,6 +97,18 @@ inline void skip_changes_to(const uint16_t* ref, uint32_t& pb, int32_t a0) {
     while (int32_t(ref[pb]) <= a0) ++pb;
 }
 
+// The row's pixels: white up to its first change, then the two colours in turn.
+void draw_changes(const uint16_t* changes, uint32_t n, uint16_t width) {
+    uint32_t x = 0;
+    uint8_t colour = ccitt_white;
+    for (uint32_t k = 0; k < n; ++k) {
+        ccitt_fill(row_buffer + x, colour, changes[k] - x);
+        x = changes[k];
+        colour ^= 1;
+    }
+    ccitt_fill(row_buffer + x, colour, width - x);
+}
+
 void end_list(uint16_t* list, uint32_t n, uint16_t width) {
     for (uint32_t k = 0; k < end_marks; ++k) list[n + k] = width;
 }
@@ -120,16 +116,13 @@ void end_list(uint16_t* list, uint32_t n, uint16_t width) {
 }  // namespace
 
 void ccitt_g4_start_strip(uint16_t width) {
-    std::memset(ccitt_g4_line, ccitt_white, width);
     end_list(reference_changes, 0, width);
 }
 
 void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width, uint16_t height) {
-    uint8_t* const line = ccitt_g4_line;
     const CcittTree* trees[2] = {&ccitt_tree(0), &ccitt_tree(1)};
     CcittBits bits;
     bits.start(fill_order);
-    line[width] = sentinel;
     uint32_t rows_done = 0;
     for (;;) {
         int32_t a0 = -1;
@@ -156,7 +149,6 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
                 uint32_t at = start;
                 for (uint32_t run : runs) {
                     uint32_t end = at + run < width ? at + run : width;
-                    fill_run(line + at, c, end - at);
                     changes[n++] = uint16_t(end);
                     at = end;
                     c ^= 1;
@@ -170,14 +162,11 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
             const uint32_t b1_at = pb + ((pb & 1) != (c == ccitt_black ? 1u : 0u));
             const uint32_t b1 = ref[b1_at];
             if (m.mode == Mode::pass) {
-                const uint32_t b2 = ref[b1_at + 1];
-                fill_run(line + start, c, b2 - start);
-                a0 = int32_t(b2);
+                a0 = int32_t(ref[b1_at + 1]);
             } else {
                 int32_t a1 = int32_t(b1) + m.offset;
                 if (a1 < int32_t(start)) a1 = int32_t(start);
                 if (a1 > int32_t(width)) a1 = int32_t(width);
-                fill_run(line + start, c, uint32_t(a1) - start);
                 changes[n++] = uint16_t(a1);
                 a0 = a1;
                 c ^= 1;
@@ -186,7 +175,7 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
         }
         end_list(changes, n, width);
         std::swap(reference_changes, row_changes);
-        if (row_wanted()) std::memcpy(row_buffer, line, width);
+        if (row_wanted()) draw_changes(changes, n, width);
         put_image_row();
         ++rows_done;
         if (row_y >= height || rows_done >= rows_per_strip || stop_requested || image_done) return;

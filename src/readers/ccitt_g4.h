@@ -2,12 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// The line buffer: the reference row and, left of the decoding position, the row being
-// decoded, with a sentinel after the last column. Room for the widest image.
-constexpr uint16_t ccitt_line_size = 7212 + 8;
-extern uint8_t ccitt_g4_line[ccitt_line_size];
-
-// Makes the line all white, the imaginary row above a strip's first row.
+// Makes the reference row all white, the imaginary row above a strip's first row.
 void ccitt_g4_start_strip(uint16_t width);
 // Decodes the rows of the strip at the read position (1 white, 0 black) and hands each to
 // put_image_row; ends after rows_per_strip rows, at row `height`, or when the pipeline asks
