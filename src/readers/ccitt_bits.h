@@ -108,11 +108,8 @@ struct CcittBits {
         for (;;) {
             if (!want(1)) return false;
             if (acc != 0) {
-                // Two steps: with all 64 bits in hand and only the last one set, a single
-                // drop of 64 would be a shift by the word's width.
                 uint32_t zeros = uint32_t(__builtin_clzll(acc));
-                drop(zeros);
-                drop(1);
+                drop(zeros + 1);
                 return true;
             }
             count = 0;
