@@ -16,93 +16,26 @@
 //   LUMORA_PERF_DIR=build/perf/fixtures build/bench/tiff_bench
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "pc/machine.h"
+#include "common/pipeline_view.h"
+#include "pipeline_bench.h"
 #include "readers/buffered_file.h"
 #include "readers/image_info.h"
 #include "readers/tiff_reader.h"
-#include "settings/settings.h"
-#include "video/detect.h"
-#include "video/mode_selection.h"
-#include "video/video_mode.h"
-#include "viewer/file_type.h"
-#include "viewer/image_mode.h"
-#include "viewer/row_interface.h"
-#include "viewer/view_geometry.h"
 
 namespace {
 
-struct Fixture {
-    const char* file;
-    const char* dos_short_name;
-};
 const Fixture kFixtures[] = {
     {"fax-g4.tif", "G4.TIF"},     {"fax-g4-lsb.tif", "G4L.TIF"},     {"fax-g4-1strip.tif", "G41.TIF"},
     {"fax-g3-1d.tif", "G3.TIF"},  {"fax-g3-1d-fill.tif", "G3F.TIF"}, {"fax-g3-1d-lsb.tif", "G3L.TIF"},
     {"fax-mh.tif", "MH.TIF"},     {"fax-mh-lsb.tif", "MHL.TIF"},     {"fax-packbits.tif", "PB.TIF"},
     {"fax-none.tif", "NONE.TIF"}, {"fax-none-lsb.tif", "NONEL.TIF"}, {"photo-grey.tif", "GREY.TIF"},
 };
-
-std::string fixture_path(const Fixture& f) {
-    const char* dir = std::getenv("LUMORA_PERF_DIR");
-    return dir ? std::string(dir) + "/" + f.file : std::string();
-}
-
-std::vector<uint8_t> read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The fixtures under 8.3 names in a scratch folder that the PC's drive C: reaches.
-std::string dos_name(const Fixture& f) {
-    static std::filesystem::path dir = [] {
-        char name[32];
-        std::snprintf(name, sizeof name, "/tmp/LTB%05X", unsigned(getpid()) & 0xFFFFF);
-        std::filesystem::create_directories(name);
-        return std::filesystem::path(name);
-    }();
-    std::filesystem::path copy = dir / f.dos_short_name;
-    if (!std::filesystem::exists(copy)) std::filesystem::copy_file(fixture_path(f), copy);
-    std::string dos = "C:" + copy.string();
-    for (char& c : dos)
-        if (c == '/') c = '\\';
-    return dos;
-}
-
-uint16_t mode_entry_320x200x256() {
-    for (uint16_t n = 1; n <= video_mode_entries; ++n) {
-        const VideoMode& m = video_mode_table[n];
-        if (m.mode_number == 0x13 && m.width == 320 && m.colours == 256) return n;
-    }
-    return 0;
-}
-
-void boot_once() {
-    static bool booted = false;
-    if (booted) return;
-    booted = true;
-    pc::MachineConfig config;
-    config.adapter = pc::Adapter::vga;
-    pc::boot(config);
-    settings = Settings{};
-    video_startup();
-    uint16_t error = 0;
-    video_mode_setup(0, error);
-    report_errors = 1;
-    file_type = file_type_tiff;
-}
 
 // Opens the file, reads the header and sets up the view and the display mode as the viewer
 // does; the caller then decodes (again and again) and closes the file.
@@ -115,37 +48,20 @@ bool prepare_reader(const std::string& dos, bool fit) {
         close_input();
         return false;
     }
-    settings.video_mode = mode_entry_320x200x256();
-    settings.prescale_mode = fit ? 3 : 1;
     mode_change_pending = 1;
-    compute_view_size();
+    size_view(vga_256_colour_entry(), fit ? 3 : 1);
     const uint16_t h = image_info.screen_height;
-    view.pan_x = 0;
-    view.pan_y = fit || h <= view.view_height ? 0 : uint16_t(h - view.view_height);
-    view.view_last_x = uint16_t(view.pan_x + view.view_width - 1);
-    view.view_last_y = uint16_t(view.pan_y + view.view_height - 1);
-    enter_image_mode();
+    enter_view_at(0, fit || h <= view.view_height ? 0 : uint16_t(h - view.view_height));
     key_queue[0] = 0;
-    view.clip_min_x = view.pan_x;
-    view.clip_min_y = view.pan_y;
-    view.clip_max_x = view.view_last_x;
-    view.clip_max_y = view.view_last_y;
-    compute_scale(view.view_width, view.view_height);
     return true;
-}
-
-bool have_fixture(benchmark::State& state, const Fixture& f) {
-    if (!fixture_path(f).empty() && std::filesystem::exists(fixture_path(f))) return true;
-    state.SkipWithError("set LUMORA_PERF_DIR to the fixtures folder");
-    return false;
 }
 
 // The decode call alone, the picture's file open and its display mode set up once: what is
 // timed is the strip walk, the decompression and the row pipeline.
 void BM_Reader(benchmark::State& state, const Fixture* f, bool fit) {
     if (!have_fixture(state, *f)) return;
-    boot_once();
-    if (!prepare_reader(dos_name(*f), fit)) {
+    boot_once(file_type_tiff);
+    if (!prepare_reader(dos_name(*f, "LTB"), fit)) {
         state.SkipWithError("the reader failed");
         return;
     }
@@ -214,23 +130,6 @@ void BM_Libtiff(benchmark::State& state, const Fixture* f) {
     state.counters["ns/pixel"] = benchmark::Counter(
         pixels * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-
-// Keeps each run's time per iteration so that the ratios can be printed afterwards.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && times.count(name) == 0)
-                times[name] = run.GetAdjustedCPUTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[name] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
