@@ -103,27 +103,11 @@ void BM_Giflib(benchmark::State& state, const Fixture* f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const Fixture& f : kFixtures) {
-        benchmark::RegisterBenchmark((std::string("giflib_DGifSlurp/") + f.file).c_str(), BM_Giflib, &f)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("reader_fit/") + f.file).c_str(), BM_Reader, &f, true)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("reader_100pct/") + f.file).c_str(), BM_Reader, &f, false)
-            ->Unit(benchmark::kMillisecond);
-    }
+    register_runs(kFixtures, "giflib_DGifSlurp", BM_Giflib, BM_Reader);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nspeed-up over giflib (giflib CPU time / reader CPU time):\n");
-    for (const Fixture& f : kFixtures) {
-        auto g = reporter.times.find(std::string("giflib_DGifSlurp/") + f.file);
-        if (g == reporter.times.end()) continue;
-        for (const char* view : {"reader_fit/", "reader_100pct/"}) {
-            auto r = reporter.times.find(std::string(view) + f.file);
-            if (r != reporter.times.end() && r->second > 0)
-                std::printf("  %-14s %-26s %.2f\n", view, f.file, g->second / r->second);
-        }
-    }
+    print_speed_ups(reporter, kFixtures, "giflib_DGifSlurp", "giflib");
     benchmark::Shutdown();
     return 0;
 }

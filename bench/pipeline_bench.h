@@ -5,7 +5,9 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,3 +87,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     std::map<std::string, double> times;
 };
+
+// Each fixture timed three ways: the reference library (`reference`, a name such as
+// "giflib_DGifSlurp"), the reader fitting the picture to the screen, the reader at 100 %.
+template <size_t N>
+inline void register_runs(const Fixture (&fixtures)[N], const std::string& reference,
+                          void (*bm_reference)(benchmark::State&, const Fixture*),
+                          void (*bm_reader)(benchmark::State&, const Fixture*, bool)) {
+    for (const Fixture& f : fixtures) {
+        benchmark::RegisterBenchmark((reference + "/" + f.file).c_str(), bm_reference, &f)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("reader_fit/") + f.file).c_str(), bm_reader, &f, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("reader_100pct/") + f.file).c_str(), bm_reader, &f, false)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+// After the runs: the reference's CPU time over the reader's, per fixture and view (above
+// 1: the reader is faster).
+template <size_t N>
+inline void print_speed_ups(const RatioReporter& reporter, const Fixture (&fixtures)[N],
+                            const std::string& reference, const char* library) {
+    std::printf("\nspeed-up over %s (%s CPU time / reader CPU time):\n", library, library);
+    for (const Fixture& f : fixtures) {
+        auto l = reporter.times.find(reference + "/" + f.file);
+        if (l == reporter.times.end()) continue;
+        for (const char* view : {"reader_fit/", "reader_100pct/"}) {
+            auto r = reporter.times.find(std::string(view) + f.file);
+            if (r != reporter.times.end() && r->second > 0)
+                std::printf("  %-15s %-26s %.2f\n", view, f.file, l->second / r->second);
+        }
+    }
+}

@@ -135,28 +135,11 @@ void BM_Libtiff(benchmark::State& state, const Fixture* f) {
 
 int main(int argc, char** argv) {
     TIFFSetWarningHandler(nullptr);
-    for (const Fixture& f : kFixtures) {
-        benchmark::RegisterBenchmark((std::string("libtiff_ReadEncodedStrip/") + f.file).c_str(), BM_Libtiff,
-                                     &f)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("reader_fit/") + f.file).c_str(), BM_Reader, &f, true)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("reader_100pct/") + f.file).c_str(), BM_Reader, &f, false)
-            ->Unit(benchmark::kMillisecond);
-    }
+    register_runs(kFixtures, "libtiff_ReadEncodedStrip", BM_Libtiff, BM_Reader);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nspeed-up over libtiff (libtiff CPU time / reader CPU time):\n");
-    for (const Fixture& f : kFixtures) {
-        auto l = reporter.times.find(std::string("libtiff_ReadEncodedStrip/") + f.file);
-        if (l == reporter.times.end()) continue;
-        for (const char* view : {"reader_fit/", "reader_100pct/"}) {
-            auto r = reporter.times.find(std::string(view) + f.file);
-            if (r != reporter.times.end() && r->second > 0)
-                std::printf("  %-15s %-20s %.2f\n", view, f.file, l->second / r->second);
-        }
-    }
+    print_speed_ups(reporter, kFixtures, "libtiff_ReadEncodedStrip", "libtiff");
     benchmark::Shutdown();
     return 0;
 }
