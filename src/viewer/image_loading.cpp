@@ -125,6 +125,9 @@ void view_file(uint16_t print_after, uint16_t& key_result, const char*& key_text
         // A multi-image file asked for an image it does not hold has nothing to show.
         if (error || n > count) {
             close_if_open();
+            // A file that cannot be shown waits for no key; Esc typed during its message
+            // stops the list, or a slideshow of such files could never be left.
+            if (error && bios_key_waiting() && bios_read_key() == key::esc) key_result = key_result_stop;
             break;
         }
         uint16_t decode_error = 0, print_error = 0;
