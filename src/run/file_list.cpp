@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "settings/settings.h"
+#include "support/dos_services.h"
 #include "support/key_codes.h"
 #include "support/strings.h"
 #include "viewer/graphics_text.h"
@@ -79,6 +80,9 @@ void show_file_list(const char*& key_text, uint16_t& key_result, uint16_t& statu
         text_mode_message("No file specified\r\n");
         status = 2;
         pause_two_seconds();
+        // Nothing here waits for a key: Esc typed during the message stops the list, or a
+        // slideshow repeating such a line could never be left.
+        if (bios_key_waiting() && bios_read_key() == key::esc) key_result = key_result_stop;
         return;
     }
 
