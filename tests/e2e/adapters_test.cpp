@@ -458,17 +458,24 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
     ASSERT_NE(pane.find(half_block), std::string::npos) << pane;
     EXPECT_EQ(tmux("display -p -t t '#{alternate_on}'"), "1\n");
 
-    // 320 x 200 shown 4:3 in 80 x 25 cells of two pixels each: 66 columns of 25 rows.
-    std::vector<std::string> rows;
-    std::stringstream in(pane);
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
-    ASSERT_GE(rows.size(), 25u);
+    // 320 x 200 shown 4:3 in 80 x 25 cells of two pixels each: 66 columns of 25 rows. The
+    // first half blocks can reach the pane before the middle row is painted, so poll for it.
     auto blocks = [&](const std::string& row) {
         size_t count = 0;
         for (size_t at = row.find(half_block); at != std::string::npos; at = row.find(half_block, at + 3))
             ++count;
         return count;
     };
+    std::vector<std::string> rows;
+    for (int i = 0; i < 50; ++i) {
+        rows.clear();
+        std::stringstream in(pane);
+        for (std::string line; std::getline(in, line);) rows.push_back(line);
+        if (rows.size() >= 25 && blocks(rows[12]) >= 64) break;
+        usleep(100000);
+        pane = tmux("capture-pane -p -t t");
+    }
+    ASSERT_GE(rows.size(), 25u);
     EXPECT_NEAR(double(blocks(rows[12])), 66, 2);
     // The first and last colours of a row; they differ on the bottom row once the picture
     // is drawn (Esc before that would only stop the drawing).
