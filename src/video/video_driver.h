@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// 0 present, 1 no signature, 2 signature with a wrong specification number.
+// 0 present, 1 no signature, 2 signature with a wrong interface version number.
 uint16_t driver_present();
 
 // One mode of the driver's list (functions 02h and 03h).
