@@ -12,6 +12,7 @@
 #include "readers/error_codes.h"
 #include "readers/image_info.h"
 #include "settings/settings.h"
+#include "viewer/image_loading_preload.h"
 #include "viewer/image_mode.h"
 #include "viewer/row_interface.h"
 
@@ -22,13 +23,6 @@ uint16_t pcx_bytes_per_line = 0;
 uint16_t pcx_palette_info = 0;
 uint16_t pcx_xmin = 0, pcx_ymin = 0, pcx_xmax = 0, pcx_ymax = 0;
 uint32_t pcx_data_pos = 0;
-
-// The preload store is not part of the program yet: until it is linked in, no picture is
-// preloaded (begin refuses) and none is found in memory.
-__attribute__((weak)) void preload_begin(uint16_t, uint16_t, uint16_t, uint16_t& failed) { failed = 1; }
-__attribute__((weak)) void preload_replay(uint16_t, uint16_t, uint16_t, uint16_t& not_found) {
-    not_found = 1;
-}
 
 namespace {
 

@@ -14,14 +14,8 @@
 #include "readers/tiff_reader.h"
 #include "readers/tiff_samples.h"
 #include "settings/settings.h"
+#include "viewer/image_loading_preload.h"
 #include "viewer/row_interface.h"
-
-// The preload store is not part of the program yet: until it is linked in, no image is
-// preloaded (begin refuses) and none is found in memory.
-__attribute__((weak)) void preload_begin(uint16_t, uint16_t, uint16_t, uint16_t& failed) { failed = 1; }
-__attribute__((weak)) void preload_replay(uint16_t, uint16_t, uint16_t, uint16_t& not_found) {
-    not_found = 1;
-}
 
 namespace {
 
