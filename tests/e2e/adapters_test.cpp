@@ -422,6 +422,11 @@ class TerminalRun : public SplitRun {
         if (!socket_.empty()) tmux("kill-server");
         SplitRun::TearDown();
     }
+    // One tmux server per test: the previous test's server may still be shutting down.
+    static std::string tmux_socket_name() {
+        return "lumora_e2e_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
     std::string tmux(const std::string& arguments) {
         std::string out;
         std::string command = "tmux -L " + socket_ + " " + arguments + " 2>/dev/null";
@@ -448,7 +453,7 @@ class TerminalRun : public SplitRun {
 
 TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
     if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "lumora_e2e_" + std::to_string(::getpid());
+    socket_ = tmux_socket_name();
     const std::string shell = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=home TERM=xterm-256color " +
                               quoted(binary_dir() + "/lumora") +
                               " --display=terminal -m10 -rn SPLIT.GIF; echo EXIT=$?; sleep 60";
@@ -507,7 +512,7 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
 TEST_F(TerminalRun, AMessageIsShownDuringThePauseAfterIt) {
     // The pause watches only the clock; the screen must still reach the terminal then.
     if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "lumora_e2e_" + std::to_string(::getpid());
+    socket_ = tmux_socket_name();
     make_text("NOTES.LST", "not a picture\r\n");
     const std::string shell = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=home TERM=xterm-256color " +
                               quoted(binary_dir() + "/lumora") +
