@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "support/strings.h"
 #include "video/mode_selection.h"
+#include "video/video_driver.h"
 #include "video/video_mode.h"
 
 namespace {
