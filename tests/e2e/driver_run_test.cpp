@@ -149,3 +149,27 @@ TEST_F(DriverRun, RunawayDriverIsStoppedAndNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// DVESA.VDR, built beside the program, is installed into an empty program directory on the
+// first run, so -vdvesa needs nothing more; its mode screen lists the VESA BIOS's modes.
+TEST_F(DriverRun, DvesaWorksOutOfTheBox) {
+    ASSERT_FALSE(std::filesystem::exists(dir_ / "home" / "DVESA.VDR"));
+    run(by_hand("M{snap m}"), {"-vdvesa"});
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "home" / "DVESA.VDR"));
+    const Lines lines = snap_lines("m");
+    const Lines expected = {
+        "*  13. EXT.  640x400  256-color  *  14. EXT.  640x480  256-color",
+        "*  15. EXT.  800x600  256-color  *  16. EXT. 1024x768  256-color",
+        "*  17. EXT. 1280x1024 256-color  *  18. EXT.  320x200  15bit color",
+        "*  19. EXT.  640x480  15bit color*  20. EXT.  800x600  15bit color",
+        "*  21. EXT. 1024x768  15bit color",
+    };
+    auto at = std::find(lines.begin(), lines.end(), expected[0]);
+    ASSERT_NE(at, lines.end());
+    ASSERT_GE(lines.end() - at, long(expected.size()));
+    EXPECT_EQ(Lines(at, at + long(expected.size())), expected);
+}
+
+}  // namespace
