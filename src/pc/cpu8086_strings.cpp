@@ -70,6 +70,24 @@ void string_step(Cpu& c, uint8_t op, bool wide, int16_t step) {
 
 bool compares(uint8_t op) { return op == 0xA6 || op == 0xA7 || op == 0xAE || op == 0xAF; }
 
+// REP MOVS upwards from plain memory, with neither offset wrapping and the two ranges
+// apart: one block write does what the repetitions would (a driver's rows into the video
+// window take this way).
+bool block_move(Cpu& c, bool wide) {
+    const uint32_t bytes = uint32_t(c.reg[CX]) * (wide ? 2 : 1);
+    const uint16_t source_segment = data_segment(c, DS);
+    const uint32_t from = linear(source_segment, c.reg[SI]), to = linear(c.sreg[ES], c.reg[DI]);
+    if (flag(c, cpu_flag::direction) || bytes > 0xFFFF) return false;
+    if (uint32_t(c.reg[SI]) + bytes > 0x10000 || uint32_t(c.reg[DI]) + bytes > 0x10000) return false;
+    if (from + bytes > plain_memory_end || (to < from + bytes && from < to + bytes)) return false;
+    poke_block(c.sreg[ES], c.reg[DI], c.ram + from, uint16_t(bytes));
+    c.reg[SI] = uint16_t(c.reg[SI] + bytes);
+    c.reg[DI] = uint16_t(c.reg[DI] + bytes);
+    c.executed += c.reg[CX];
+    c.reg[CX] = 0;
+    return true;
+}
+
 }  // namespace
 
 void execute_string(Cpu& c, uint8_t op) {
@@ -79,6 +97,7 @@ void execute_string(Cpu& c, uint8_t op) {
     if (c.repeat == 0) return string_step(c, op, wide, step);
     // REPE/REPNE end a compare when ZF no longer matches; plain REP ignores ZF.
     const bool until_equal = c.repeat == 0xF2;
+    if ((op == 0xA4 || op == 0xA5) && block_move(c, op == 0xA5)) return;
     while (c.reg[CX] != 0) {
         string_step(c, op, wide, step);
         c.reg[CX] = uint16_t(c.reg[CX] - 1);
