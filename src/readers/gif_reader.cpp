@@ -10,6 +10,7 @@
 #include "readers/buffered_file.h"
 #include "readers/error_codes.h"
 #include "readers/gif_blocks.h"
+#include "lzw/gif_lzw_decoder.h"
 #include "readers/lzw_decoder.h"
 #include "viewer/colour_map.h"
 #include "viewer/graphics_text.h"
@@ -46,8 +47,6 @@ constexpr uint8_t label_plain_text = 0x01;
 constexpr uint8_t label_graphic_control = 0xF9;
 constexpr uint8_t label_comment = 0xFE;
 constexpr uint8_t label_application = 0xFF;
-// Codes are at most 12 bits wide, so the first code width is at most 12.
-constexpr uint8_t max_min_code_size = 11;
 constexpr uint16_t plain_text_capacity = 511;
 
 // The colours the display was last set up for by this reader. A local colour table (or
@@ -217,9 +216,6 @@ void gif_read_image(uint16_t& failed) {
     info.colour_count = uint16_t(1u << image_bits);
     if (local_table) read_colour_table(info.palette, info.colour_count);
 
-    root_mask = uint16_t(info.colour_count - 1);
-    row_end = uint16_t(info.image_width - 1);
-
     // The row buffer holds 7211 pixels; a wider (or empty) image is refused as the
     // logical screen is.
     if (info.image_width == 0 || info.image_width > gif_max_width) {
@@ -237,13 +233,11 @@ void gif_read_image(uint16_t& failed) {
         return;
     }
     // Codes are at most 12 bits wide: a larger start cannot be decoded.
-    if (min_code_size > max_min_code_size) {
+    if (min_code_size > gif_lzw::max_min_code_size) {
         show_error(error_code::not_gif);
         failed = 1;
         return;
     }
-    initial_code_width = uint8_t(min_code_size + 1);
-    lzw_init();
     map_colours_in_force();
 
     row_x = 0;
@@ -252,7 +246,7 @@ void gif_read_image(uint16_t& failed) {
     lzw_start_data();
     gif_failed = 0;
 
-    lzw_decode_image();
+    lzw_decode_image(min_code_size, uint16_t(info.colour_count - 1), info.image_width);
     failed = gif_failed;
     if (failed) return;
     if (!lzw_met_terminator) skip_rest_of_image_data();
