@@ -206,7 +206,7 @@ TEST(LzwDecoder, Cases) {
         int fd = memory_file(c.data);
         deweave::input_attach(*in, fd);
         deweave::TempFile temp;
-        ASSERT_TRUE(deweave::temp_create(temp));
+        ASSERT_TRUE(deweave::temp_create(temp, ""));
         deweave::ImageShape shape;
         shape.width = c.width;
         shape.height = c.height;
@@ -233,7 +233,7 @@ TEST(LzwDecoder, DamagedCodesStayInBounds) {
         int fd = memory_file(with_marker(pack_codes(4, codes)));
         deweave::input_attach(*in, fd);
         deweave::TempFile temp;
-        ASSERT_TRUE(deweave::temp_create(temp));
+        ASSERT_TRUE(deweave::temp_create(temp, ""));
         deweave::ImageShape shape;
         shape.width = 7;
         shape.height = 9;
