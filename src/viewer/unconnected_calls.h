@@ -6,7 +6,5 @@
 
 // The row sink of the printer: takes the output row, returns 1 when the job must stop.
 uint16_t print_row(const uint8_t* row);
-// Kind of the printer chosen by printer_number (20 = PostScript).
-uint16_t current_printer_kind();
 // Stores row_buffer as the next preloaded row; status 0 = stored.
 void preload_store_row(uint16_t& status);
