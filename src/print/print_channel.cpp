@@ -2,6 +2,7 @@
 // and the keyboard watch that lets Esc abort a job.
 #include "print/print_channel.h"
 
+#include "print/printer_table.h"
 #include "run/line_files.h"
 #include "support/dos_services.h"
 #include "support/key_codes.h"
@@ -110,7 +111,8 @@ const char* open_print_channel(const char* name) {
             return "Cannot open print file";
         }
     } else if (c.kind == channel_com1 || c.kind == channel_com2) {
-        if ((serial_status(uint16_t(c.kind - channel_com1)) & line_transmitter_empty) != line_transmitter_empty)
+        if ((serial_status(uint16_t(c.kind - channel_com1)) & line_transmitter_empty) !=
+            line_transmitter_empty)
             return "Com port not present";
         c.flow_state = flow_xon;
     }
@@ -142,6 +144,8 @@ uint16_t send_counted(const uint8_t* counted) {
     }
     return status;
 }
+
+uint16_t send_counted(const CountedString& sequence) { return send_counted(&sequence.count); }
 
 uint16_t send_text(const char* text) {
     uint16_t status = 0;

@@ -49,6 +49,8 @@ uint16_t send_print_byte(uint8_t byte);
 // A counted string (count byte, then the bytes); key_check_count reset before each byte;
 // stops at the first non-zero status and returns it.
 uint16_t send_counted(const uint8_t* counted);
+struct CountedString;
+uint16_t send_counted(const CountedString& sequence);
 // The same for a NUL-terminated string (the NUL is not sent).
 uint16_t send_text(const char* text);
 // BIOS serial service 3: line status in the high byte, modem status in the low byte.

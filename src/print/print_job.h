@@ -15,5 +15,3 @@ const char* end_print_job(uint16_t form_feed);
 // Frees `buffer` if allocated, then allocates `size` bytes from the far heap:
 // "", "Error freeing memory" or "Insufficient memory".
 const char* alloc_band_buffer(uint16_t size, uint8_t*& buffer);
-// Print height in dots of the last job start (kept, read by nothing else).
-extern uint16_t print_height_dots;

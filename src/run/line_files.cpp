@@ -6,7 +6,7 @@ struct LineStream {
     bool in_use = false;
     bool writing = false;
     bool text_mode = false;
-    bool ended = false;  // the input met its end (or a Ctrl-Z in text mode)
+    bool ended = false;         // the input met its end (or a Ctrl-Z in text mode)
     bool write_failed = false;  // DOS took fewer bytes than written (disk full, device error)
     uint16_t handle = 0;
     uint16_t count = 0;  // bytes in buffer (reading) or waiting to go out (writing)
