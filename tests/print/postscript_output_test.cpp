@@ -164,6 +164,16 @@ TEST_F(PostScriptJob, PictureIsDrawnInStripsOf32Rows) {
     EXPECT_EQ(heights, "32 32 6 ");
 }
 
+TEST_F(PostScriptJob, CentimetresBecomePointsAt28Point24) {
+    if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    print_postscript(random_picture(16, 4, 3), {0, 2970, 1000, 500, 100, 100, 1}, 1, 1);
+    // The strip is scaled to the print width in points: 10.00 cm is 282.4 points.
+    const std::string widths =
+        ghostscript("-sDEVICE=nullpage", "/scale { 1 index =only ( ) print systemdict /scale get exec } bind def\n");
+    EXPECT_TRUE(ghostscript_ran);
+    EXPECT_EQ(widths, "282.4 ");
+}
+
 TEST_F(PostScriptJob, PageWithoutFormFeedIsNotPrinted) {
     if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
     print_postscript(random_picture(16, 10, 2), {0, 1100, 100, 100, 100, 100, 0}, 1, 0);
