@@ -2,9 +2,6 @@
 
 #include "viewer/programmed_keys.h"
 
-// No printer output exists yet: a print stops at its first row.
-uint16_t print_row(const uint8_t*) { return 1; }
-
 // No preload memory exists yet: nothing can be stored ("no room left").
 void preload_store_row(uint16_t& status) { status = 2; }
 
