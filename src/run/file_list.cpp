@@ -1,6 +1,7 @@
 #include "run/file_list.h"
 
 #include "console/console.h"
+#include "print/print_channel.h"
 #include "settings/settings.h"
 #include "support/dos_services.h"
 #include "support/key_codes.h"
@@ -70,8 +71,15 @@ void show_file_list(const char*& key_text, uint16_t& key_result, uint16_t& statu
         show_message_line(text, key_result);
         return;
     }
-    // Printing a line's text needs the printer channel, which the program does not have yet.
-    if (print_named_text != 0) return;
+    if (print_named_text != 0) {
+        const char* message = print_text(text, settings.print_device);
+        if (message[0] != 0) {
+            write_text(message);
+            write_text("\r\n");
+            pause_two_seconds();
+        }
+        return;
+    }
     if (print_listed_files != 0 && no_title == 0) pause_two_seconds();
 
     status = 0;

@@ -16,5 +16,3 @@ void load_video_driver(uint16_t& error_flag) {
 
 uint16_t extended_mode_active() { return 0; }
 void close_extended_mode() {}
-
-uint16_t printer_count() { return 14; }

@@ -13,6 +13,3 @@ const char* define_programmable_key(const char* text);
 void load_video_driver(uint16_t& error_flag);  // fails for a name: no driver can be loaded yet
 uint16_t extended_mode_active();               // 0: no driver mode can be on
 void close_extended_mode();
-
-// Printer table: its size is fixed at 14 definitions.
-uint16_t printer_count();

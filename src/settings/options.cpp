@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/directory_scan.h"
+#include "print/printer_table.h"
 #include "run/unbuilt_hooks.h"
 #include "settings/option_table.h"
 #include "settings/settings.h"

@@ -4,6 +4,7 @@
 // rectangle. Afterwards the keyboard is polled and row_y moves on.
 #include "console/console.h"
 #include "pc/video_bios.h"
+#include "print/row_sink.h"
 #include "readers/error_codes.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"

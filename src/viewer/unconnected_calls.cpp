@@ -2,12 +2,6 @@
 
 #include "viewer/programmed_keys.h"
 
-// No printer output exists yet: a print stops at its first row.
-uint16_t print_row(const uint8_t*) { return 1; }
-
-// Not PostScript: rows reach the (missing) printer dithered to two levels.
-uint16_t current_printer_kind() { return 0; }
-
 // No preload memory exists yet: nothing can be stored ("no room left").
 void preload_store_row(uint16_t& status) { status = 2; }
 

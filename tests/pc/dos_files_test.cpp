@@ -218,10 +218,22 @@ TEST_F(DosFiles, TooManyOpenFiles) {
 
 TEST_F(DosFiles, DeviceNamesOpenDevicesNeverFiles) {
     std::vector<uint8_t> lpt1, lpt2, com1, com2;
-    pc::set_port_sink(pc::PortDevice::lpt1, [&](uint8_t b) { lpt1.push_back(b); });
-    pc::set_port_sink(pc::PortDevice::lpt2, [&](uint8_t b) { lpt2.push_back(b); });
-    pc::set_port_sink(pc::PortDevice::com1, [&](uint8_t b) { com1.push_back(b); });
-    pc::set_port_sink(pc::PortDevice::com2, [&](uint8_t b) { com2.push_back(b); });
+    pc::set_port_sink(pc::PortDevice::lpt1, [&](uint8_t b) {
+        lpt1.push_back(b);
+        return true;
+    });
+    pc::set_port_sink(pc::PortDevice::lpt2, [&](uint8_t b) {
+        lpt2.push_back(b);
+        return true;
+    });
+    pc::set_port_sink(pc::PortDevice::com1, [&](uint8_t b) {
+        com1.push_back(b);
+        return true;
+    });
+    pc::set_port_sink(pc::PortDevice::com2, [&](uint8_t b) {
+        com2.push_back(b);
+        return true;
+    });
     struct Case {
         const char* name;
         std::vector<uint8_t>* sink;
