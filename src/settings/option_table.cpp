@@ -3,7 +3,7 @@
 #include "settings/option_table.h"
 
 #include "console/console.h"
-#include "run/unbuilt_hooks.h"
+#include "print/printer_table.h"
 #include "settings/settings.h"
 #include "support/strings.h"
 #include "video/video_mode.h"

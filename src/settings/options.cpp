@@ -5,11 +5,11 @@
 
 #include "console/console.h"
 #include "console/directory_scan.h"
-#include "print/printer_table.h"
-#include "run/unbuilt_hooks.h"
 #include "settings/option_table.h"
+#include "settings/programmable_keys.h"
 #include "settings/settings.h"
 #include "support/strings.h"
+#include "video/driver_loading.h"
 #include "video/mode_selection.h"
 #include "video/video_mode.h"
 
