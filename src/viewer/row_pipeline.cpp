@@ -7,6 +7,7 @@
 #include "readers/error_codes.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
+#include "readers/preload_store.h"
 #include "settings/settings.h"
 #include "video/bios_services.h"
 #include "video/drawing.h"

@@ -8,9 +8,6 @@ uint16_t print_row(const uint8_t*) { return 1; }
 // Not PostScript: rows reach the (missing) printer dithered to two levels.
 uint16_t current_printer_kind() { return 0; }
 
-// No preload memory exists yet: nothing can be stored ("no room left").
-void preload_store_row(uint16_t& status) { status = 2; }
-
 // The programmable-key table is not built yet: no key is programmed. Weak, so that the
 // table's own lookups take over as soon as they are linked in.
 __attribute__((weak)) uint16_t programmed_action(uint8_t) { return 0; }

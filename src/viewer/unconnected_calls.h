@@ -1,6 +1,6 @@
 // Calls the picture path makes into parts of lumora that are not written yet: the printer
-// row sink and printer table, and the preload store. Each stand-in does the least that is
-// honest and goes away when the real routine arrives.
+// row sink and printer table. Each stand-in does the least that is honest and goes away
+// when the real routine arrives.
 #pragma once
 #include <cstdint>
 
@@ -8,5 +8,3 @@
 uint16_t print_row(const uint8_t* row);
 // Kind of the printer chosen by printer_number (20 = PostScript).
 uint16_t current_printer_kind();
-// Stores row_buffer as the next preloaded row; status 0 = stored.
-void preload_store_row(uint16_t& status);
