@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "readers/error_codes.h"
 #include "readers/image_info.h"
+#include "readers/tiff_samples.h"
 #include "run/memory_blocks.h"
 #include "settings/settings.h"
 #include "support/xms.h"
@@ -128,14 +129,13 @@ void fill_stored_row() {
     }
 }
 
-// stored_row back into row_buffer, one pixel byte per bit for two colours.
+// stored_row back into row_buffer, one pixel byte per bit (bit 7 first) for two colours.
 void empty_stored_row(uint16_t width) {
-    if (two_colours()) {
-        for (uint32_t x = 0; x < width; ++x) row_buffer[x] = uint8_t(stored_row[x >> 3] >> (7 - (x & 7)) & 1);
-    } else {
+    if (two_colours())
+        unpack_row_bytes(stored_row, 1, 1, width);
+    else
         std::memcpy(row_buffer, stored_row,
                     row_bytes(width, image_info.colour_count, image_info.bits_per_output_pixel));
-    }
 }
 
 bool decoding_goes_on(uint16_t end_row) { return row_y < end_row && !stop_requested && !image_done; }
