@@ -143,6 +143,7 @@ void BM_Redraw(benchmark::State& state, const Picture* p, uint16_t preload_mode,
         }
     }
     preload_release_all();
+    if (!drew_through_timed_mode(state)) return;
     state.counters["ns/pixel"] =
         benchmark::Counter(double(p->width) * p->height * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -164,9 +165,10 @@ void print_setup() {
         "display: VGA (display code %u); mode entry %u (family %s): BIOS mode %02Xh, %u x %u, %u colours\n",
         display_code, entry, m.family, m.mode_number, m.width, m.height, m.colours);
     std::printf(
-        "drawing: row pipeline into packed 256-colour memory at A000h through put_row, no dithering;\n"
+        "drawing: row pipeline, put_row in drawing mode %04Xh (packed pixels at A000h), no dithering;\n"
         "machine: %u KB far heap, %u KB XMS; CPU time per redraw (open, header, rows; mode entered once)\n\n",
-        unsigned(pc::config().far_heap_bytes / 1024), unsigned(pc::config().xms_kilobytes));
+        timed_drawing_mode, unsigned(pc::config().far_heap_bytes / 1024),
+        unsigned(pc::config().xms_kilobytes));
 }
 
 }  // namespace
@@ -182,7 +184,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nspeed-up of a redraw from the preload store (decode CPU time / replay CPU time):\n");
+    std::printf(
+        "\nspeed-up of a redraw from the preload store (decode CPU time / replay CPU time), VGA mode 13h, "
+        "drawing mode %04Xh:\n",
+        timed_drawing_mode);
     for (const Picture& p : kPictures)
         for (const char* view : kViews) {
             auto decode = reporter.times.find(run_name(kWays[0], p, view));
