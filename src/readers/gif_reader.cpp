@@ -12,6 +12,8 @@
 #include "readers/gif_blocks.h"
 #include "lzw/gif_lzw_decoder.h"
 #include "readers/lzw_decoder.h"
+#include "readers/preload_store.h"
+#include "settings/settings.h"
 #include "viewer/colour_map.h"
 #include "viewer/graphics_text.h"
 #include "viewer/image_mode.h"
@@ -39,6 +41,10 @@ uint8_t gif_show_info = 0;
 uint8_t gif_no_pause = 0;
 
 namespace {
+
+// multi_block_file as the preload pass found it: replays of a file of one image and no
+// extensions end the decode after the image, others read on through the blocks.
+uint8_t gif_preload_multi_block = 0;
 
 constexpr uint8_t image_separator = 0x2C;
 constexpr uint8_t extension_introducer = 0x21;
@@ -248,9 +254,33 @@ void gif_read_image(uint16_t& failed) {
     lzw_start_data();
     gif_failed = 0;
 
+    if (preload_pass) {
+        uint16_t no_room = 0;
+        preload_begin(gif_image_number, info.image_width, info.image_height, no_room);
+        if (no_room) {
+            gif_skip_sub_blocks();
+            return;
+        }
+    } else if (settings.preload_mode != 0) {
+        uint16_t not_found = 1;
+        preload_replay(gif_image_number, info.image_width, uint16_t(info.image_height + info.image_top),
+                       not_found);
+        if (!not_found) {
+            if (gif_preload_multi_block)
+                gif_skip_sub_blocks();
+            else
+                stop_requested = 1;
+            return;
+        }
+    }
+
     lzw_decode_image(min_code_size, uint16_t(info.colour_count - 1), info.image_width);
     failed = gif_failed;
-    if (failed) return;
+    if (failed) {
+        // The images stored so far go too: the viewing pass decodes the file and reports.
+        if (preload_pass) preload_release_all();
+        return;
+    }
     if (!lzw_met_terminator) skip_rest_of_image_data();
 }
 
@@ -405,6 +435,7 @@ void gif_decode(uint8_t no_pause, uint16_t& failed) {
         if (stop_requested) break;
     }
     if (gif_image_number > 1) multi_block_file = 1;
+    if (preload_pass) gif_preload_multi_block = multi_block_file;
     // A stopped picture leaves no segments behind for the next one; the last block is
     // not disposed.
     gif_drop_pending();
