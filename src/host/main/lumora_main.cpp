@@ -9,5 +9,6 @@ const char* const shipped_files[] = {"DVESA.VDR", nullptr};
 }  // namespace
 
 int main(int argc, char** argv) {
-    return host::run_on_host(argc, argv, process_entry, "lumora", lumora_help, shipped_files);
+    static const std::string help = lumora_help();
+    return host::run_on_host(argc, argv, process_entry, "lumora", help.c_str(), shipped_files);
 }
