@@ -16,7 +16,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-"gif tiff pcx text option_line slideshow deweave"}
+targets=${*:-"gif tiff pcx text option_line slideshow deweave driver"}
 build=${LUMORA_FUZZ_BUILD:-build-fuzz}
 corpus_dir=${LUMORA_SHARED_DIR:-../shared}/corpus
 # Absolute: a target makes its own folder the current directory.
@@ -79,6 +79,10 @@ make_seeds() {
     printf -- '-b120 -fd5 -wcy PIC.GIF\n' >"$o/words"
     printf -- '-kd30 -kpa"hello" -md3 -me4 -ma5 -m12\n-s -dm*.GIF -q\n' >"$o/keys"
     printf -- '-v2 -t5 -z150 -p25 -ix -iy -u3 -e -c -r\n' >"$o/numbers"
+    d=$work/seeds/driver
+    mkdir -p "$d"
+    # Our own driver, assembled the way the build does it.
+    command -v nasm >/dev/null && nasm -f bin -o "$d/dvesa.vdr" drivers/dvesa.asm
     s=$work/seeds/slideshow
     printf -- '; a script\n::top\n-t1 S.SS\n-mm5 A message\n:g top\n' >"$s/loop"
     printf -- '-b80\nS.SS ; shown as text\r\n::end\n-q\n' >"$s/plain"

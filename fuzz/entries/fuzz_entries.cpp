@@ -8,5 +8,6 @@ const FuzzEntry fuzz_entries[] = {
     {"option_line", fuzz_option_line},
     {"slideshow", fuzz_slideshow},
     {"deweave", fuzz_deweave},
+    {"driver", fuzz_driver},
     {nullptr, nullptr},
 };

@@ -59,6 +59,7 @@ void fuzz_boot() {
     pc::MachineConfig config;
     config.adapter = pc::Adapter::vga;
     config.host_program_directory = fuzz_folder();
+    config.driver_call_budget = 20000;  // a driver that loops gives up quickly
     pc::boot(config);
     blocking_reads = 0;
     polls = 0;

@@ -1,8 +1,6 @@
 // Running code on the processor: the call into it, interrupts, and the guards that end a
 // run that has gone astray (an unknown instruction, execution outside the code's area and
 // the ROM, no return within the instruction budget, HLT) with the place where it stopped.
-#include <algorithm>
-
 #include "pc/cpu8086_core.h"
 #include "pc/registers.h"
 
@@ -23,11 +21,14 @@ bool model_service(uint8_t number) {
 }
 
 // DOS takes its names and buffers at DS:DX; the model's DOS takes them as a pointer into
-// the PC's memory (null when the buffer would run past the 1 MB).
-void *dos_pointer(const Registers& r) {
-    const uint8_t function = r.ah();
-    const uint32_t size = function == 0x3F || function == 0x40 ? std::max<uint32_t>(r.cx, 1) : 128;
-    return memory_pointer(r.ds, r.dx, size);
+// the PC's memory. The whole 64 KB a DOS call may reach from there (a name, a '$' string,
+// a buffer of CX bytes) must lie inside the 1 MB, or the call is refused.
+bool takes_pointer(uint8_t function) {
+    switch (function) {
+        case 0x09: case 0x1A: case 0x3C: case 0x3D: case 0x3F: case 0x40: case 0x41: case 0x43: case 0x4E:
+        case 0x56: return true;
+        default: return false;
+    }
 }
 
 // The model's BIOS and DOS are C++ routines taking the registers; the flags they return
@@ -45,11 +46,12 @@ void call_model_service(Cpu& c, uint8_t number) {
     r.es = c.sreg[ES];
     r.carry = flag(c, cpu_flag::carry);
     r.zero = flag(c, cpu_flag::zero);
-    if (number == 0x21) {
-        r.pointer = dos_pointer(r);
-        if (!r.pointer && (r.ah() == 0x3F || r.ah() == 0x40)) {
+    if (number == 0x21 && takes_pointer(r.ah())) {
+        r.pointer = memory_pointer(r.ds, r.dx, 0x10000);
+        if (r.ah() == 0x56) r.second_pointer = memory_pointer(r.es, r.di, 0x10000);  // the new name
+        if (!r.pointer || (r.ah() == 0x56 && !r.second_pointer)) {
             set_flag(c, cpu_flag::carry, true);
-            c.reg[AX] = 0x05;  // access denied: the buffer is not in memory
+            c.reg[AX] = 0x05;  // access denied: the data does not lie in memory
             return;
         }
     }

@@ -1,10 +1,11 @@
 // The driver area and the call into it: the driver runs on the processor model until it
-// returns, may run only inside its area and the ROM, and has a budget generous enough for
-// a full-screen scroll of the largest mode.
+// returns, may run only inside its area and the ROM, and has a budget (the machine's
+// driver_call_budget) generous enough for a full-screen scroll of the largest mode.
 #include "pc/driver_area.h"
 
 #include <cstring>
 
+#include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/power_on.h"
 
@@ -18,6 +19,7 @@ CpuResult driver_far_call(CpuRegisters& r) {
     CpuLimits limits;
     limits.code_begin = linear_address(driver_area_segment, driver_area_offset);
     limits.code_end = limits.code_begin + driver_area_size;
+    limits.budget = config().driver_call_budget;
     return cpu_interrupt_call(r, driver_area_segment, driver_entry_offset, limits);
 }
 

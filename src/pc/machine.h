@@ -13,6 +13,7 @@ struct MachineConfig {
     uint32_t clock_start_hundredths = 12 * 360000;  // time of day the virtual clock starts at
     uint32_t far_heap_bytes = 400 * 1024;           // conventional memory left for the far heap
     uint32_t xms_kilobytes = 4096;                  // 0: no XMS driver
+    uint32_t driver_call_budget = 50'000'000;       // instructions a video driver call may run
     std::string program_path;                       // DOS path of the program, e.g. "C:\\LUMORA\\LUMORA.EXE"
     std::string host_program_directory;             // host directory that DOS sees as the program's
                                                     // (empty: the per-user default, see pc/dos_host.h)

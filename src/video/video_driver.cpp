@@ -92,11 +92,16 @@ bool mode_call(uint8_t function, DriverMode& mode) {
     return true;
 }
 
-// Pixels of a driver mode: direct-colour modes report 256 plus their bits per pixel.
+// Bytes of a pixel in the rows the program hands a driver mode: direct-colour modes report
+// 256 plus their bits per pixel, and the row pipeline prepares 15- and 16-bit pixels as two
+// bytes and 24-bit ones as three. Any other count (whatever a driver reports) is taken as
+// one byte, so a row is never read past the pixels the program has.
 uint8_t bytes_per_pixel(uint16_t mode_number) {
     for (uint16_t n = uint16_t(builtin_mode_count + 1); n < mode_count && n <= max_table_modes; ++n) {
         const VideoMode& m = video_mode_table[n];
-        if (m.mode_number == mode_number && m.colours > 256) return uint8_t((m.colours - 256 + 7) / 8);
+        if (m.mode_number != mode_number || m.colours <= 256) continue;
+        const uint16_t bits = uint16_t(m.colours - 256);
+        return bits == 15 || bits == 16 ? 2 : bits == 24 ? 3 : 1;
     }
     return 1;
 }
@@ -166,6 +171,7 @@ void load_video_driver(uint16_t& error_flag) {
 
     const uint16_t status = read_driver_file(driver_file_name);
     active_mode = 0;
+    active_bytes_per_pixel = 1;
     if (status == 0) return;
     error_flag = 1;
     settings.video_driver_name[0] = 0;
