@@ -67,10 +67,6 @@ bool temp_flush(TempFile& temp) {
     return !temp.write_failed;
 }
 
-bool temp_truncate(TempFile& temp, uint64_t size) {
-    return ftruncate(temp.fd, static_cast<off_t>(size)) == 0;
-}
-
 bool temp_seek(TempFile& temp, uint64_t offset) {
     return lseek(temp.fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
 }

@@ -26,8 +26,6 @@ bool temp_create(TempFile& temp, const std::string& output_folder);
 void temp_write(TempFile& temp, const uint8_t* bytes, size_t n);
 // Writes out what is pending; false when any write failed.
 bool temp_flush(TempFile& temp);
-// Cuts the file to `size` bytes; false on failure.
-bool temp_truncate(TempFile& temp, uint64_t size);
 // Moves to byte offset; false when the seek fails.
 bool temp_seek(TempFile& temp, uint64_t offset);
 // Reads up to n bytes from the current position; returns how many there were.

@@ -127,6 +127,8 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     config.adapter = options.adapter;
     config.virtual_clock = options.virtual_clock;
     config.clock_start_hundredths = options.clock_start_hundredths;
+    config.xms_kilobytes = options.xms_kilobytes;
+    config.far_heap_bytes = options.far_heap_kilobytes * 1024;
     pc::boot(config);
     if (!open_port_sinks(options, error)) {
         close_port_sinks();

@@ -10,7 +10,10 @@
 #include "readers/buffered_file.h"
 #include "readers/error_codes.h"
 #include "readers/gif_blocks.h"
+#include "lzw/gif_lzw_decoder.h"
 #include "readers/lzw_decoder.h"
+#include "readers/preload_store.h"
+#include "settings/settings.h"
 #include "viewer/colour_map.h"
 #include "viewer/graphics_text.h"
 #include "viewer/image_mode.h"
@@ -39,6 +42,10 @@ uint8_t gif_no_pause = 0;
 
 namespace {
 
+// multi_block_file as the preload pass found it: replays of a file of one image and no
+// extensions end the decode after the image, others read on through the blocks.
+uint8_t gif_preload_multi_block = 0;
+
 constexpr uint8_t image_separator = 0x2C;
 constexpr uint8_t extension_introducer = 0x21;
 constexpr uint8_t trailer = 0x3B;
@@ -46,8 +53,6 @@ constexpr uint8_t label_plain_text = 0x01;
 constexpr uint8_t label_graphic_control = 0xF9;
 constexpr uint8_t label_comment = 0xFE;
 constexpr uint8_t label_application = 0xFF;
-// Codes are at most 12 bits wide, so the first code width is at most 12.
-constexpr uint8_t max_min_code_size = 11;
 constexpr uint16_t plain_text_capacity = 511;
 
 // The colours the display was last set up for by this reader. A local colour table (or
@@ -219,9 +224,6 @@ void gif_read_image(uint16_t& failed) {
     info.colour_count = uint16_t(1u << image_bits);
     if (local_table) read_colour_table(info.palette, info.colour_count);
 
-    root_mask = uint16_t(info.colour_count - 1);
-    row_end = uint16_t(info.image_width - 1);
-
     // The row buffer holds 7211 pixels; a wider image is refused as the logical screen
     // is, an empty one as no picture.
     if (info.image_width == 0 || info.image_width > gif_max_width) {
@@ -239,13 +241,11 @@ void gif_read_image(uint16_t& failed) {
         return;
     }
     // Codes are at most 12 bits wide: a larger start cannot be decoded.
-    if (min_code_size > max_min_code_size) {
+    if (min_code_size > gif_lzw::max_min_code_size) {
         show_error(error_code::not_gif);
         failed = 1;
         return;
     }
-    initial_code_width = uint8_t(min_code_size + 1);
-    lzw_init();
     map_colours_in_force();
 
     row_x = 0;
@@ -254,9 +254,33 @@ void gif_read_image(uint16_t& failed) {
     lzw_start_data();
     gif_failed = 0;
 
-    lzw_decode_image();
+    if (preload_pass) {
+        uint16_t no_room = 0;
+        preload_begin(gif_image_number, info.image_width, info.image_height, no_room);
+        if (no_room) {
+            gif_skip_sub_blocks();
+            return;
+        }
+    } else if (settings.preload_mode != 0) {
+        uint16_t not_found = 1;
+        preload_replay(gif_image_number, info.image_width, uint16_t(info.image_height + info.image_top),
+                       not_found);
+        if (!not_found) {
+            if (gif_preload_multi_block)
+                gif_skip_sub_blocks();
+            else
+                stop_requested = 1;
+            return;
+        }
+    }
+
+    lzw_decode_image(min_code_size, uint16_t(info.colour_count - 1), info.image_width);
     failed = gif_failed;
-    if (failed) return;
+    if (failed) {
+        // The images stored so far go too: the viewing pass decodes the file and reports.
+        if (preload_pass) preload_release_all();
+        return;
+    }
     if (!lzw_met_terminator) skip_rest_of_image_data();
 }
 
@@ -411,6 +435,7 @@ void gif_decode(uint8_t no_pause, uint16_t& failed) {
         if (stop_requested) break;
     }
     if (gif_image_number > 1) multi_block_file = 1;
+    if (preload_pass) gif_preload_multi_block = multi_block_file;
     // A stopped picture leaves no segments behind for the next one; the last block is
     // not disposed.
     gif_drop_pending();

@@ -14,7 +14,7 @@
 #include "readers/tiff_reader.h"
 #include "readers/tiff_samples.h"
 #include "settings/settings.h"
-#include "viewer/image_loading_preload.h"
+#include "readers/preload_store.h"
 #include "viewer/row_interface.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // (and, for the generated pictures, against giflib's decode of the same file).
 #include <filesystem>
 
+#include "common/lzw_cases.h"
 #include "gif_screen.h"
 #include "gif_test_files.h"
 #include "pc/clock.h"
@@ -154,6 +155,22 @@ TEST_F(GifReaderTest, CodeSequences) {
             const Rgb& unwanted = colours[size_t(c.left_out)];
             EXPECT_NE(screen_colour(0, rows), colour_of(unwanted.r, unwanted.g, unwanted.b)) << c.what;
         }
+    }
+}
+
+// The streams deweave decodes too (tests/deweave): the complete rows are drawn.
+TEST_F(GifReaderTest, SharedLzwStreams) {
+    for (const LzwCase& c : lzw_cases()) {
+        SetUp();
+        std::vector<Rgb> colours = test_palette(1 << c.bits);
+        GifWriter gif;
+        gif.header(c.width, c.height, colours);
+        gif.image_codes(0, 0, c.width, c.height, c.min_code_size, c.codes);
+        gif.trailer();
+        ASSERT_EQ(draw(gif), 0) << c.what;
+        std::string report;
+        EXPECT_EQ(differences(0, 0, c.width, int(c.rows.size()) / c.width, c.rows, colours, report), 0u)
+            << c.what << " " << report;
     }
 }
 

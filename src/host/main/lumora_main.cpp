@@ -3,4 +3,7 @@
 #include "host/main/lumora_help.h"
 #include "run/process_entry.h"
 
-int main(int argc, char** argv) { return host::run_on_host(argc, argv, process_entry, "lumora", lumora_help); }
+int main(int argc, char** argv) {
+    static const std::string help = lumora_help();
+    return host::run_on_host(argc, argv, process_entry, "lumora", help.c_str());
+}
