@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/directory_scan.h"
 #include "settings/settings.h"
+#include "settings/setup_menu.h"
 #include "support/dos_services.h"
 #include "support/key_codes.h"
 #include "support/strings.h"
@@ -171,6 +172,9 @@ void run_browser() {
                 write_char_attr(' ', 0, 79 - input_column);
                 for (uint16_t i = 1; i < next_tag_slot; ++i) draw_tag_mark(selection[i]);
             }
+        } else if (k == 'O') {
+            setup_menu();
+            redraw_browser();
         } else if (k == 'Q' || k == key::esc) {
             return;
         }
