@@ -2,7 +2,7 @@
 #include "run/run_program.h"
 #include "settings/settings.h"
 #include "video/bios_services.h"
-#include "video/driver_loading.h"
+#include "video/video_driver.h"
 #include "video/video_mode.h"
 
 uint16_t title_screen_shown = 0;

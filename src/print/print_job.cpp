@@ -29,8 +29,10 @@ uint16_t band_bytes_for(const BandState& b) {
 
 uint16_t send_start(const PrinterDef& printer) {
     if (printer.band_kind != band_kind_code::postscript) return send_counted(printer.start_seq);
-    send_text(postscript_prolog);
-    return send_text(ps_parameters);  // only the parameter line's status decides
+    // A prolog that did not get through is a failure even when the parameter line does.
+    const uint16_t prolog_status = send_text(postscript_prolog);
+    const uint16_t status = send_text(ps_parameters);
+    return status != 0 ? status : prolog_status;
 }
 
 const char* allocate_buffers(uint16_t band_kind, uint16_t band_bytes) {

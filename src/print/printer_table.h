@@ -30,7 +30,9 @@ namespace band_kind_code {
 constexpr uint16_t one_pass = 1, three_passes = 2, three_bytes_a_column = 3, postscript = 20;
 }
 namespace printer_bit {
-constexpr uint16_t buffers_start_black = 1;  // buffers start at 0xFF, a black pixel clears its bit
+// Okidata: band bytes carry bit 7 set, which marks them as graphics data; a black pixel still
+// sets its bit, since a set bit fires a wire.
+constexpr uint16_t data_bit_7_set = 1;
 constexpr uint16_t first_row_in_bit_0 = 2;   // otherwise the first row of a pass goes to bit 7
 }
 

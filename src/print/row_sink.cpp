@@ -23,7 +23,7 @@ uint16_t send_sequence(const CountedString& s) { return send_counted(&s.count); 
 
 // The Okidata's graphics data carry bit 7 set, which marks them as data (bit_flags bit 0);
 // every other printer's bands start blank.
-uint8_t band_fill() { return (band_state.bit_flags & printer_bit::buffers_start_black) ? 0x80 : 0x00; }
+uint8_t band_fill() { return (band_state.bit_flags & printer_bit::data_bit_7_set) ? 0x80 : 0x00; }
 
 void clear_buffers(uint16_t count) {
     for (uint16_t b = 0; b < count; ++b) std::memset(band_state.band_buffer[b], band_fill(), band_state.band_bytes + 1u);
