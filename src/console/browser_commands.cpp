@@ -10,7 +10,7 @@
 #include "support/key_codes.h"
 #include "support/strings.h"
 #include "video/bios_services.h"
-#include "video/mode_screen.h"
+#include "video/mode_selection.h"
 #include "viewer/image_loading.h"
 
 namespace {
@@ -163,16 +163,19 @@ void run_browser() {
         } else if (k == 'I' || k == key::ins) {
             show_image_size();
         } else if (k == 'M') {
+            // The whole mode setup, so that the user's BIOS mode entered on the screen reaches
+            // its table entry.
             begin_text_screen();
-            run_mode_screen();
+            uint16_t error_flag = 0;
+            video_mode_setup(1, error_flag);
             redraw_browser();
         } else if (k >= '1' && k <= '9') {
             uint8_t terminator = read_file_numbers(char(k));
             if (selection[0] > 0) {
                 view_selection(terminator == '/');
             } else {
-                // Nothing to view: the entry is emptied again.
-                clear_tags();
+                // Nothing to view: the entry is emptied again, and the tags (which a list without
+                // numbers leaves in place) stay tagged and marked.
                 set_cursor(input_row, input_column);
                 write_char_attr(' ', settings.mode_display_colour, 1);
                 write_char_attr(' ', 0, 79 - input_column);

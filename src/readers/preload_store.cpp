@@ -104,7 +104,7 @@ uint8_t* block_numbered(uint16_t n) { return n >= 1 && n <= block_capacity ? far
 // Gives back far block number n (error 5 when it is not one of ours).
 void free_block(uint16_t n) {
     uint8_t* block = block_numbered(n);
-    if (block == nullptr || free_far(block) != 0) {
+    if (block == nullptr || !free_far(block)) {
         show_error(error_code::far_heap_free);
         return;
     }

@@ -4,6 +4,7 @@
 // rectangle. Afterwards the keyboard is polled and row_y moves on.
 #include "console/console.h"
 #include "pc/video_bios.h"
+#include "print/row_sink.h"
 #include "readers/error_codes.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
@@ -18,7 +19,6 @@
 #include "viewer/pipeline_keys.h"
 #include "viewer/row_interface.h"
 #include "viewer/row_scaling.h"
-#include "viewer/unconnected_calls.h"
 
 uint8_t row_buffer[row_buffer_size];
 uint16_t row_x = 0;
