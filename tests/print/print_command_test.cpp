@@ -10,6 +10,7 @@
 #include "print/print_channel.h"
 #include "print/print_image.h"
 #include "print/printer_table.h"
+#include "run/line_files.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class PrintCommandTest : public ViewerLoopTest {
     void picture(int w, int h, int colours, bool interlaced = false) {
         GifWriter g;
         g.header(w, h, test_palette(colours));
-        g.image(0, 0, w, h, test_pixels(w, h, colours), {}, interlaced);
+        g.image(0, 0, w, h, test_pixels(w, h, colours), {}, interlaced, 0, size_t(colours));
         g.trailer();
         make_current(write_file("PIC.GIF", g.bytes));
     }
@@ -114,6 +115,7 @@ TEST_F(PrintCommandTest, WholePictureJobSizes) {
         run_view_file();
         EXPECT_EQ(band_state.print_width, c.w);
         EXPECT_EQ(band_state.print_height, c.h);
+        EXPECT_GE(band_state.row_count, c.h) << "every row printed (a last band completed with white)";
         EXPECT_FALSE(sent.empty());
         EXPECT_EQ(settings.scale_x_percent, 100) << "the user's scale is back";
         EXPECT_EQ(print_in_progress, 0);
@@ -189,6 +191,45 @@ TEST_F(PrintCommandTest, PrintAfterDrawingNeedsNoKey) {
     EXPECT_EQ(outcome.key_result, 1);
     EXPECT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), 0x0C) << "the job ended with its form feed";
+}
+
+// Esc typed in the middle of a job (pushed by the printer sink once 600 bytes have arrived):
+// through the BIOS port nothing more than the bytes before the channel's next look at the
+// keyboard arrives, the end sequence included; through the DOS device "lpt1:" (a print file
+// for the channel) the file is closed. Either way the viewer goes on to its next key.
+TEST_F(PrintCommandTest, EscInTheMiddleOfAJob) {
+    for (const char* device : {"LPT1", "lpt1:"}) {
+        SCOPED_TRACE(device);
+        picture(64, 48, 16);
+        std::snprintf(settings.print_device, sizeof settings.print_device, "%s", device);
+        settings.printer_number = 5;
+        settings.print_width = 400;
+        settings.print_height = 300;
+        sent.clear();
+        size_t sent_at_esc = 0;
+        pc::set_port_sink(pc::PortDevice::lpt1, [&](uint8_t b) {
+            sent.push_back(b);
+            if (sent.size() == 600) {
+                sent_at_esc = sent.size();
+                pc::keyboard_push(0x011B);
+            }
+            return true;
+        });
+        script("p{snap after}{Esc}");
+        const Outcome outcome = run_view_file();
+        EXPECT_EQ(print_channel.abort, 1);
+        EXPECT_EQ(outcome.key_result, 2) << "the viewer took the Esc after the print";
+        EXPECT_FALSE(snap("after").text_mode) << "and showed the picture again";
+        const std::string end = "\x1B*rB\x1B" "E";
+        const std::string tail(sent.end() - 6, sent.end());
+        EXPECT_NE(tail, end) << "no end sequence";
+        if (device[0] == 'L') {
+            EXPECT_LE(sent.size(), sent_at_esc + 8) << "the channel looks at every 8th byte";
+        } else {
+            EXPECT_EQ(print_stream, nullptr) << "the print file was closed";
+            EXPECT_LE(sent.size(), sent_at_esc + 512 + 8) << "at most what the file's buffer held";
+        }
+    }
 }
 
 }  // namespace
