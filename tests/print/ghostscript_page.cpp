@@ -28,10 +28,10 @@ GreyPage render_page(const std::filesystem::path& job, int dpi, int width_points
     std::filesystem::remove(out);
     bool ok = false;
     messages = run_ghostscript(job,
-                               "-sDEVICE=pgmraw -r" + std::to_string(dpi) + " -dDEVICEWIDTHPOINTS=" +
-                                   std::to_string(width_points) + " -dDEVICEHEIGHTPOINTS=" +
-                                   std::to_string(height_points) + " -dFIXEDMEDIA -sOutputFile='" +
-                                   out.string() + "'",
+                               "-sDEVICE=pgmraw -r" + std::to_string(dpi) +
+                                   " -dDEVICEWIDTHPOINTS=" + std::to_string(width_points) +
+                                   " -dDEVICEHEIGHTPOINTS=" + std::to_string(height_points) +
+                                   " -dFIXEDMEDIA -sOutputFile='" + out.string() + "'",
                                ok);
     if (!ok) messages += " (gs failed)";
     GreyPage page;
@@ -83,9 +83,9 @@ PageComparison compare_page(const GreyPage& page, int dpi, const PrintPlacement&
             const int expected = inside ? picture[size_t(v)][size_t(u)] : 255;
             ++result.checked;
             if (std::abs(page.at(x, y) - expected) > tolerance && ++result.wrong <= 5)
-                result.first_wrong += "device pixel " + std::to_string(x) + "," + std::to_string(y) + " shows " +
-                                      std::to_string(page.at(x, y)) + ", expected " + std::to_string(expected) +
-                                      "; ";
+                result.first_wrong += "device pixel " + std::to_string(x) + "," + std::to_string(y) +
+                                      " shows " + std::to_string(page.at(x, y)) + ", expected " +
+                                      std::to_string(expected) + "; ";
         }
     return result;
 }

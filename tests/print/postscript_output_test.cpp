@@ -15,11 +15,17 @@ using PostScriptTest = PrintJobTest;
 
 class PostScriptJob : public PrintJobTest {
   protected:
+    void TearDown() override {
+        std::filesystem::remove_all(make_scratch_directory("psjob"));
+        PrintJobTest::TearDown();
+    }
+
     // A job of `picture` (grey levels with 8-bit samples, 0/1 with 1-bit samples).
-    void print_postscript(const Picture& picture, const PrintPlacement& g, uint16_t bits, uint16_t form_feed) {
+    void print_postscript(const Picture& picture, const PrintPlacement& g, uint16_t bits,
+                          uint16_t form_feed) {
         const uint16_t columns = uint16_t(picture[0].size()), rows = uint16_t(picture.size());
-        ps_set_parameters(g.orientation, g.paper_height, g.width, g.height, g.left, g.top, g.unit, columns, rows,
-                          bits);
+        ps_set_parameters(g.orientation, g.paper_height, g.width, g.height, g.left, g.top, g.unit, columns,
+                          rows, bits);
         ASSERT_STREQ(start_print_job(postscript_printer, columns, rows, 0, 0, "LPT1"), "");
         for (const Bytes& row : picture) ASSERT_EQ(print_row(row.data()), 0);
         ASSERT_STREQ(end_print_job(form_feed), "");
@@ -66,8 +72,8 @@ TEST_F(PostScriptTest, ParameterLineCarriesTheSettings) {
         {{0, 2970, 0, 0, 100, 100, 1}, 640, 480, 1, "0 2970 1625 1218 100 100 1 640 480 1 pgg\r\n"},
     };
     for (const Case& c : cases) {
-        ps_set_parameters(c.g.orientation, c.g.paper_height, c.g.width, c.g.height, c.g.left, c.g.top, c.g.unit,
-                          c.columns, c.rows, c.bits);
+        ps_set_parameters(c.g.orientation, c.g.paper_height, c.g.width, c.g.height, c.g.left, c.g.top,
+                          c.g.unit, c.columns, c.rows, c.bits);
         EXPECT_STREQ(ps_parameters, c.line);
         EXPECT_EQ(ps_bits_per_sample, c.bits);
     }
@@ -78,12 +84,8 @@ TEST_F(PostScriptTest, RowsAreHexadecimalLinesOfAtMost64Digits) {
         uint16_t bits, width;
         const char* lengths;  // of each line of one row
     } cases[] = {
-        {1, 100, "26 "},
-        {1, 8, "2 "},
-        {1, 256, "64 "},
-        {1, 257, "64 2 "},
-        {8, 100, "64 64 64 8 "},
-        {8, 32, "64 "},
+        {1, 100, "26 "},         {1, 8, "2 "},   {1, 256, "64 "}, {1, 257, "64 2 "},
+        {8, 100, "64 64 64 8 "}, {8, 32, "64 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -111,8 +113,8 @@ TEST_F(PostScriptJob, PictureIsDrawnInStripsOf32Rows) {
     if (!ghostscript_available()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
     print_postscript(random_picture(16, 70, 1), {0, 1100, 100, 100, 100, 100, 0}, 1, 1);
     // Each image operator reports its height before drawing.
-    const std::string heights =
-        ghostscript("-sDEVICE=nullpage", "/image { 3 index =only ( ) print systemdict /image get exec } bind def\n");
+    const std::string heights = ghostscript(
+        "-sDEVICE=nullpage", "/image { 3 index =only ( ) print systemdict /image get exec } bind def\n");
     EXPECT_TRUE(ghostscript_ran);
     EXPECT_EQ(heights, "32 32 6 ");
 }
@@ -121,8 +123,8 @@ TEST_F(PostScriptJob, CentimetresBecomePointsAt28Point24) {
     if (!ghostscript_available()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
     print_postscript(random_picture(16, 4, 3), {0, 2970, 1000, 500, 100, 100, 1}, 1, 1);
     // The strip is scaled to the print width in points: 10.00 cm is 282.4 points.
-    const std::string widths =
-        ghostscript("-sDEVICE=nullpage", "/scale { 1 index =only ( ) print systemdict /scale get exec } bind def\n");
+    const std::string widths = ghostscript(
+        "-sDEVICE=nullpage", "/scale { 1 index =only ( ) print systemdict /scale get exec } bind def\n");
     EXPECT_TRUE(ghostscript_ran);
     EXPECT_EQ(widths, "282.4 ");
 }
