@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
+#include "host/pages/page_printer.h"
 #include "pc/port_sinks.h"
 
 namespace host {
@@ -21,7 +23,10 @@ struct OpenSink {
     FILE* file = nullptr;
     pid_t command = -1;  // the piped command, or -1
     int talk_back = -1;  // read end of the command's standard output (serial ports)
+    std::shared_ptr<pages::PagePrinter> printer;  // pages:NAME
 };
+
+constexpr const char pages_prefix[] = "pages:";
 
 OpenSink sinks[5];
 
@@ -72,6 +77,19 @@ bool open_port_sinks(const HostOptions& options, std::string& error) {
         const std::string& sink = options.port_sinks[i];
         if (sink.empty()) continue;
         OpenSink& open = sinks[i];
+        if (sink.rfind(pages_prefix, 0) == 0) {
+            pages::PageSinkSettings settings;
+            if (!pages::parse_page_sink(sink.substr(sizeof pages_prefix - 1), settings, error)) {
+                error = std::string("--") + port_names[i] + ": " + error;
+                return false;
+            }
+            open.printer = std::make_shared<pages::PagePrinter>(settings);
+            pc::set_port_sink(static_cast<pc::PortDevice>(i), [printer = open.printer](uint8_t byte) {
+                printer->put(byte);
+                return true;
+            });
+            continue;
+        }
         bool piped = sink[0] == '|';
         // A command that ends early must not kill the run with SIGPIPE: the write fails
         // instead, and the port then has nothing attached.
@@ -100,6 +118,14 @@ bool open_port_sinks(const HostOptions& options, std::string& error) {
 void close_port_sinks() {
     for (int i = 0; i < 5; ++i) {
         OpenSink& open = sinks[i];
+        if (open.printer) {
+            pc::set_port_sink(static_cast<pc::PortDevice>(i), nullptr);
+            open.printer->close();
+            for (const std::string& message : open.printer->messages())
+                std::fprintf(stderr, "lumora: --%s: %s\n", port_names[i], message.c_str());
+            open = OpenSink{};
+            continue;
+        }
         if (!open.file) continue;
         auto device = static_cast<pc::PortDevice>(i);
         pc::set_port_sink(device, nullptr);

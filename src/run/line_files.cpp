@@ -125,9 +125,10 @@ bool open_config_file(const char* name, const char* mode) {
     return config_stream != nullptr;
 }
 
-void close_config_file() {
-    close_line_stream(config_stream);
+bool close_config_file() {
+    bool written = close_line_stream(config_stream);
     config_stream = nullptr;
+    return written;
 }
 
 uint16_t read_config_line(char* buffer, uint16_t capacity) {

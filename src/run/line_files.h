@@ -18,7 +18,8 @@ char* read_line(char* buffer, uint16_t capacity, LineStream* stream);
 void write_string(const char* s, LineStream* stream);
 
 bool open_config_file(const char* name, const char* mode);  // "r" or "w"
-void close_config_file();
+// False when some of a written file could not be written.
+bool close_config_file();
 uint16_t read_config_line(char* buffer, uint16_t capacity);  // 1 when a line was read
 void write_config_text(const char* s);
 

@@ -91,12 +91,18 @@ void map_rgbi(uint16_t count) {
     }
 }
 
+// Below this in every component a colour is near black. A dark grey alone would also send
+// a full dark red or blue (grey 38 and 14) to the black of the background, and what is drawn
+// in it would vanish.
+constexpr uint8_t cga_near_black = 96;
+
 void map_cga_four(uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t g = grey_level[i];
+        const uint8_t* c = display_palette[i];
         if (g > 85)
             colour_map[i] = 3;
-        else if (g < 42)
+        else if (g < 42 && c[0] < cga_near_black && c[1] < cga_near_black && c[2] < cga_near_black)
             colour_map[i] = 0;
         else
             colour_map[i] = display_palette[i][0] > display_palette[i][1] ? 2 : 1;

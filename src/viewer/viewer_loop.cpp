@@ -12,6 +12,7 @@
 #include "readers/buffered_file.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
+#include "settings/programmable_keys.h"
 #include "settings/settings.h"
 #include "support/dos_services.h"
 #include "support/key_codes.h"
@@ -20,7 +21,6 @@
 #include "viewer/file_type.h"
 #include "viewer/graphics_text.h"
 #include "viewer/image_mode.h"
-#include "viewer/programmed_keys.h"
 #include "viewer/row_interface.h"
 #include "viewer/timing.h"
 #include "viewer/view_geometry.h"
@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint16_t action_translate = 4;
 constexpr uint16_t prescale_manual = 2;
 constexpr uint16_t seconds_per_half_day = 43200;
 
@@ -90,7 +89,7 @@ uint8_t take_key() {
 void read_waiting_keys() {
     while (key_waiting()) {
         uint8_t k = read_raw_key();
-        if (programmed_action(k) == action_translate) k = translate_programmed_key(k);
+        if (programmed_action(k) == key_action_translate) k = translate_programmed_key(k);
         queue_key(k);
         if (pan_kind(k) != PanKind::none && !viewing_text_file()) delay_tenths(1);
     }
@@ -102,7 +101,7 @@ bool programmed_exit(uint8_t& k, uint16_t& key_result, const char*& key_text) {
     const uint16_t action = programmed_action(k);
     if (action == 0) return false;
     // Keys queued while decoding are stored as typed, so their translation is made here.
-    if (action == action_translate) {
+    if (action == key_action_translate) {
         k = translate_programmed_key(k);
         return false;
     }

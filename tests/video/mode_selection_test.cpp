@@ -81,10 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"1024x768x16 fits nothing: largest", 1024, 768, 16, 0, 0, 9},
                       ChoiceCase{"13h disabled: colour target drops to 16", 320, 200, 256, 10, 0, 4},
                       ChoiceCase{"640x350x16 gets 10h", 640, 350, 16, 0, 0, 7},
-                      ChoiceCase{"4 colours at 320x200 keep the CGA mode", 320, 200, 4, 0, 0, 1},
+                      ChoiceCase{"4 colours at 320x200 get 13h, not the fixed CGA colours", 320, 200, 4, 0, 0,
+                                 10},
+                      ChoiceCase{"4 colours, 13h disabled: 0Dh", 320, 200, 4, 10, 0, 4},
                       ChoiceCase{"AT&T enabled wins at 640x400x2", 640, 400, 2, 0, 11, 11},
                       ChoiceCase{"user BIOS mode enabled, 13h disabled", 320, 200, 256, 10, 13, 13},
-                      ChoiceCase{"100x100x2: first of the smallest modes", 100, 100, 2, 0, 0, 1}),
+                      ChoiceCase{"100x100x2: the smallest modes, 13h last", 100, 100, 2, 0, 0, 10}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(AutomaticChoice, NoCandidateLeavesVideoModeAlone) {
