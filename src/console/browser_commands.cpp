@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/directory_scan.h"
 #include "settings/settings.h"
+#include "settings/setup_menu.h"
 #include "support/dos_services.h"
 #include "support/key_codes.h"
 #include "support/strings.h"
@@ -192,9 +193,11 @@ void run_browser() {
         } else if (k == 'S') {
             scale_dialog();
             redraw_browser();
+        } else if (k == 'O') {
+            setup_menu();
+            redraw_browser();
         } else if (k == 'Q' || k == key::esc) {
             return;
         }
-        // O opens the setup menu, which is not part of the program yet: ignored.
     }
 }

@@ -9,7 +9,6 @@
 #include "settings/programmable_keys.h"
 #include "settings/settings.h"
 #include "support/strings.h"
-#include "video/video_driver.h"
 #include "video/mode_selection.h"
 #include "video/video_driver.h"
 #include "video/video_mode.h"

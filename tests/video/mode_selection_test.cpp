@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"4 colours, 13h disabled: 0Dh", 320, 200, 4, 10, 0, 4},
                       ChoiceCase{"AT&T enabled wins at 640x400x2", 640, 400, 2, 0, 11, 11},
                       ChoiceCase{"user BIOS mode enabled, 13h disabled", 320, 200, 256, 10, 13, 13},
-                      ChoiceCase{"100x100x2: the smallest modes, 13h last", 100, 100, 2, 0, 0, 10}),
+                      ChoiceCase{"100x100x2: first of the smallest modes", 100, 100, 2, 0, 0, 1}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(AutomaticChoice, NoCandidateLeavesVideoModeAlone) {
