@@ -31,7 +31,8 @@ void fuzz_driver(const uint8_t* data, size_t size) {
         driver_set_mode(mode.mode_number);
         uint8_t palette[768] = {};
         driver_set_palette(palette);
-        uint8_t pixels[64] = {1, 2, 3};
+        // Room for three bytes a pixel: a direct-colour mode takes its rows so.
+        uint8_t pixels[3 * 64] = {1, 2, 3};
         driver_write_row(1, 2, 40, pixels);
         uint16_t answer = 0;
         driver_read_row(1, 2, 40, pixels, answer);
