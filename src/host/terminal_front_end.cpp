@@ -14,6 +14,7 @@
 
 #include "host/cp437.h"
 #include "host/front_end.h"
+#include "host/present_pacer.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_painter.h"
 #include "pc/display.h"
@@ -155,9 +156,8 @@ class TerminalFrontEnd final : public FrontEnd {
         uint64_t generation = pc::display_generation();
         auto time = steady::now();
         if (generation == last_generation_) return;
-        if (!now && time - last_present_ < std::chrono::milliseconds(16)) return;
+        if (!now && !pacer_.due(time)) return;
         last_generation_ = generation;
-        last_present_ = time;
         pc::TextScreen screen;
         std::string out;
         if (pc::display_text_screen(screen)) {
@@ -168,6 +168,7 @@ class TerminalFrontEnd final : public FrontEnd {
             out = painter_.paint_graphics(frame);
         }
         write_all(out.data(), out.size());
+        pacer_.shown(time);
     }
 
     // What the program left on a text screen stays readable after the alternate screen
@@ -199,7 +200,7 @@ class TerminalFrontEnd final : public FrontEnd {
     std::string pending_;
     steady::time_point pending_since_{};
     uint64_t last_generation_ = ~uint64_t{0};
-    steady::time_point last_present_{};
+    PresentPacer pacer_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/front_end.h"
+#include "host/present_pacer.h"
 #include "host/window_keys.h"
 #include "pc/display.h"
 #include "pc/machine.h"
@@ -37,7 +38,8 @@ class WindowFrontEnd final : public FrontEnd {
         scale_ = options.scale;
         window_ = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+        // No vsync: a present that waits for the monitor would hold up the program's drawing.
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
         if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -185,9 +187,8 @@ class WindowFrontEnd final : public FrontEnd {
         uint64_t generation = pc::display_generation();
         auto time = steady::now();
         if (generation == last_generation_ && !redraw_) return;
-        if (!now && time - last_present_ < std::chrono::milliseconds(16)) return;
+        if (!now && !pacer_.due(time)) return;
         last_generation_ = generation;
-        last_present_ = time;
         redraw_ = false;
         pc::Frame frame;
         pc::display_render(frame);
@@ -226,6 +227,7 @@ class WindowFrontEnd final : public FrontEnd {
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, &target);
         SDL_RenderPresent(renderer_);
+        pacer_.shown(time);
     }
 
     SDL_Window* window_ = nullptr;
@@ -240,8 +242,9 @@ class WindowFrontEnd final : public FrontEnd {
     bool audio_tried_ = false;
     bool redraw_ = true;
     bool suppress_text_ = false;
+    bool repeat_held_ = false;
     uint64_t last_generation_ = ~uint64_t{0};
-    steady::time_point last_present_{};
+    PresentPacer pacer_;
 };
 
 }  // namespace

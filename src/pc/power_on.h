@@ -14,8 +14,9 @@ void clock_power_on(const MachineConfig& config);
 void dos_power_on(const MachineConfig& config);  // closes handles, builds PSP and environment
 void xms_power_on(uint32_t kilobytes);
 
-// A keyboard or clock poll that found nothing new. With the real clock, polls that come
-// back to back sleep about a millisecond so that a busy wait does not burn a core.
+// A key read that found no key and waits on. With the real clock, rounds that come back
+// to back sleep about a millisecond so that the wait does not burn a core. Keyboard
+// polls never sleep: a decoder polls between rows; the program's pauses read the clock.
 void idle_poll();
 
 // Time of day without counting as a reading (for stamps such as a device's find entry).
