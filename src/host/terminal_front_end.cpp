@@ -75,7 +75,8 @@ class TerminalFrontEnd final : public FrontEnd {
         raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
         raw.c_oflag &= ~tcflag_t(OPOST);
         raw.c_cflag |= CS8;
-        // No ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ are the PC's keys, not signals.
+        // No ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ are the PC's keys, not signals (Ctrl-C then
+        // ends the run as DOS's break handler does).
         raw.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
