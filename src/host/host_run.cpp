@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/final_text.h"
 #include "host/front_end.h"
 #include "host/host_options.h"
 #include "host/port_sink_files.h"
@@ -45,6 +46,10 @@ struct Run {
     std::optional<ScriptPlayer> script;
     std::deque<uint16_t> typed;  // real keys, held back while the script plays
     bool looked_since_key = true;  // the program found no key since the last one handed over
+    // The text screen the program last paused on (a message), and the one it last waited
+    // for a key on (answered by that key, so no message even if a pause shows it again).
+    std::string message;
+    std::string answered;
     bool script_ran_out = false;
     bool idle_marked = false;
     uint64_t idle_since = 0;
@@ -86,6 +91,12 @@ void hand_over_typed_key(Run& run, bool will_block) {
     run.looked_since_key = false;
 }
 
+// The text screen as final_text gives it; empty in graphics modes.
+std::string screen_text() {
+    pc::TextScreen screen;
+    return pc::display_text_screen(screen) ? final_text(screen) : std::string();
+}
+
 void input_pump(bool will_block) {
     Run& run = *current_run;
     gather_typed_keys(run);
@@ -107,7 +118,19 @@ void input_pump(bool will_block) {
         }
         return;
     }
-    if (will_block) run.front->wait_for_input(10);
+    if (will_block) {
+        run.message.clear();
+        run.answered = screen_text();
+        run.front->wait_for_input(10);
+    }
+}
+
+// A new text screen the program shows while it pauses on the clock is a message ("Cannot
+// find file"); it is kept, so that the terminal can leave it behind when the program
+// clears the screen after the pause and ends.
+void note_message(Run& run) {
+    std::string text = screen_text();
+    if (!text.empty() && text != run.answered) run.message = std::move(text);
 }
 
 // A program argument that names a host file (an existing entry, or a path with '/') is
@@ -176,7 +199,10 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     pc::set_input_pump(input_pump);
     pc::set_beep_sink(beep_on_front_end);
     // Messages shown before a pause on the clock reach the screen during the pause.
-    pc::set_idle_hook([] { gather_typed_keys(*current_run); });
+    pc::set_idle_hook([] {
+        gather_typed_keys(*current_run);
+        note_message(*current_run);
+    });
 
     std::vector<std::string> dos_args;
     for (int i = options.first_program_argument; i < argc; ++i) dos_args.push_back(program_argument(argv[i]));
@@ -195,6 +221,7 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     }
     pc::dos_end_program();
     if (failure.empty() && !options.snap_on_exit.empty()) take_snapshot(options.snap_on_exit);
+    front->set_final_message(run.message);
     front->finish();
     close_port_sinks();
     pc::set_input_pump(nullptr);

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/cp437.h"
+#include "host/final_text.h"
 #include "host/front_end.h"
 #include "host/present_pacer.h"
 #include "host/terminal_keys.h"
@@ -113,13 +113,19 @@ class TerminalFrontEnd final : public FrontEnd {
         if (!started_) return;
         started_ = false;
         present(true);
+        // What the program left on a text screen stays readable after the alternate
+        // screen is gone; a blank screen leaves the last message the program showed.
         pc::TextScreen screen;
-        bool text = pc::display_text_screen(screen);
+        std::string text;
+        if (pc::display_text_screen(screen)) text = final_text(screen);
+        if (text.empty()) text = final_message_;
         restore_terminal();
         for (int number : fatal_signals) signal(number, SIG_DFL);
         signal(SIGWINCH, SIG_DFL);
-        if (text) write_final_text(screen);
+        write_all(text.data(), text.size());
     }
+
+    void set_final_message(const std::string& text) override { final_message_ = text; }
 
   private:
     void read_size() {
@@ -172,36 +178,13 @@ class TerminalFrontEnd final : public FrontEnd {
         pacer_.shown(time);
     }
 
-    // What the program left on a text screen stays readable after the alternate screen
-    // is gone: the rows down to the last one holding anything, without trailing blanks.
-    static void write_final_text(const pc::TextScreen& screen) {
-        auto blank = [](uint16_t cell) {
-            uint8_t c = uint8_t(cell);
-            return c == 0x00 || c == 0x20 || c == 0xFF;
-        };
-        int last_row = -1;
-        for (int r = 0; r < screen.rows; ++r)
-            for (int c = 0; c < screen.columns; ++c)
-                if (size_t(r * screen.columns + c) < screen.cells.size() &&
-                    !blank(screen.cells[r * screen.columns + c]))
-                    last_row = r;
-        std::string out;
-        for (int r = 0; r <= last_row; ++r) {
-            int end = screen.columns;
-            while (end > 0 && blank(screen.cells[r * screen.columns + end - 1])) --end;
-            for (int c = 0; c < end; ++c)
-                append_utf8(out, cp437_to_unicode(uint8_t(screen.cells[r * screen.columns + c])));
-            out += '\n';
-        }
-        write_all(out.data(), out.size());
-    }
-
     TerminalPainter painter_;
     bool started_ = false;
     std::string pending_;
     steady::time_point pending_since_{};
     uint64_t last_generation_ = ~uint64_t{0};
     PresentPacer pacer_;
+    std::string final_message_;
 };
 
 }  // namespace

@@ -77,3 +77,42 @@ TEST_F(TerminalBrowser, CtrlCEndsTheRunWith130AndGivesTheTerminalBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class TerminalMessages : public TerminalBrowser {};
+
+TEST_F(TerminalMessages, TheLastMessageIsLeftOnTheTerminal) {
+    // The program shows a message, pauses, clears the screen and ends: the message stays.
+    // A screen that a key answered (the browser left with Q) is not left behind.
+    make_text("BAD.TIF", std::string("II*\0garbage", 11));
+    struct Case {
+        const char* arguments;
+        const char* left;  // on the terminal after the run; empty: nothing
+        const char* keys;  // typed once the screen shows `wait_for`
+        const char* wait_for;
+        int status;
+    } cases[] = {
+        {"nosuch.gif", "Cannot find file nosuch.gif", "", "", 3},
+        {"-rn BAD.TIF", "BAD.TIF", "", "", 0},
+        {"-dmpics", "", "q", "PIC20", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        start(c.arguments);
+        if (*c.keys) {
+            tmux_.wait_for(c.wait_for);
+            tmux_.send_keys(c.keys);
+        }
+        std::string pane = tmux_.wait_for("EXIT=");
+        EXPECT_NE(pane.find("EXIT=" + std::to_string(c.status)), std::string::npos) << pane;
+        std::string before_exit = pane.substr(0, pane.find("EXIT="));
+        if (*c.left) {
+            EXPECT_NE(before_exit.find(c.left), std::string::npos) << pane;
+        } else {
+            EXPECT_EQ(before_exit.find_first_not_of(" \n"), std::string::npos) << pane;
+        }
+    }
+}
+
+}  // namespace
