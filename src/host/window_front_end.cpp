@@ -2,6 +2,7 @@
 // keys from the host keyboard, the beep as a short tone.
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "host/front_end.h"
+#include "host/present_pacer.h"
 #include "host/window_keys.h"
 #include "pc/display.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -24,11 +27,23 @@ constexpr int beep_hertz = 800;
 constexpr int beep_milliseconds = 150;
 constexpr int audio_rate = 44100;
 
+// SIGINT (Ctrl-C in the terminal that started the window) is the PC's Ctrl-Break; a
+// second one ends the process at once, should the program not come back to its keys.
+volatile sig_atomic_t interrupted = 0;
+void on_interrupt(int) { interrupted = 1; }
+
 class WindowFrontEnd final : public FrontEnd {
   public:
     ~WindowFrontEnd() override { finish(); }
 
     bool start(const HostOptions& options, std::string& error) override {
+        // Installed before SDL starts, so that SDL leaves SIGINT alone (it still turns
+        // SIGTERM into a close of the window).
+        struct sigaction action {};
+        action.sa_handler = on_interrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -37,7 +52,8 @@ class WindowFrontEnd final : public FrontEnd {
         scale_ = options.scale;
         window_ = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+        // No vsync: a present that waits for the monitor would hold up the program's drawing.
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
         if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -51,6 +67,10 @@ class WindowFrontEnd final : public FrontEnd {
     }
 
     void service(std::deque<uint16_t>& keys) override {
+        if (interrupted) {
+            interrupted = 0;
+            keys.push_back(pc::ctrl_break_key);
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, keys);
         present(false);
@@ -91,6 +111,7 @@ class WindowFrontEnd final : public FrontEnd {
         }
         SDL_StopTextInput();
         finish_video();
+        signal(SIGINT, SIG_DFL);
     }
 
   private:
@@ -133,12 +154,15 @@ class WindowFrontEnd final : public FrontEnd {
                 uint16_t word = 0;
                 WindowKey kind = window_key(event.key.keysym.sym, event.key.keysym.mod, word);
                 suppress_text_ = kind != WindowKey::text;
-                if (kind == WindowKey::word) keys.push_back(word);
+                // A held key repeats only when the program has caught up, so that it does
+                // not run on by itself after the key is let go.
+                repeat_held_ = event.key.repeat && !keys.empty();
+                if (kind == WindowKey::word && !repeat_held_) keys.push_back(word);
                 if (kind == WindowKey::host && !event.key.repeat) toggle_fullscreen();
                 break;
             }
             case SDL_TEXTINPUT:
-                if (!suppress_text_)
+                if (!suppress_text_ && !repeat_held_)
                     for (uint16_t word : window_text_keys(event.text.text)) keys.push_back(word);
                 suppress_text_ = false;
                 break;
@@ -185,9 +209,8 @@ class WindowFrontEnd final : public FrontEnd {
         uint64_t generation = pc::display_generation();
         auto time = steady::now();
         if (generation == last_generation_ && !redraw_) return;
-        if (!now && time - last_present_ < std::chrono::milliseconds(16)) return;
+        if (!now && !pacer_.due(time)) return;
         last_generation_ = generation;
-        last_present_ = time;
         redraw_ = false;
         pc::Frame frame;
         pc::display_render(frame);
@@ -226,6 +249,7 @@ class WindowFrontEnd final : public FrontEnd {
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, &target);
         SDL_RenderPresent(renderer_);
+        pacer_.shown(time);
     }
 
     SDL_Window* window_ = nullptr;
@@ -240,8 +264,9 @@ class WindowFrontEnd final : public FrontEnd {
     bool audio_tried_ = false;
     bool redraw_ = true;
     bool suppress_text_ = false;
+    bool repeat_held_ = false;
     uint64_t last_generation_ = ~uint64_t{0};
-    steady::time_point last_present_{};
+    PresentPacer pacer_;
 };
 
 }  // namespace

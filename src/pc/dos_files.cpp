@@ -296,10 +296,15 @@ uint16_t handle_device_information(uint16_t handle, uint16_t& information) {
     return 0;
 }
 
-void handles_power_on() {
+void close_process_handles() {
     for (int i = 0; i < handle_count; ++i) {
         close_handle(handles[i]);
+        update_job_file_table(i);
     }
+}
+
+void handles_power_on() {
+    close_process_handles();
     // Standard input, output and error on CON, then AUX and PRN.
     const Device standard[] = {Device::con, Device::con, Device::con, Device::aux, Device::prn};
     for (int i = 0; i < 5; ++i) {

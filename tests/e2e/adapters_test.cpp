@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "browser_run_fixture.h"
+#include "tmux_session.h"
 
 namespace {
 
@@ -418,50 +419,19 @@ namespace {
 // the left and bright on the right; Esc ends the run and the shell gets its screen back.
 class TerminalRun : public SplitRun {
   protected:
-    void TearDown() override {
-        if (!socket_.empty()) tmux("kill-server");
-        SplitRun::TearDown();
-    }
-    // One tmux server per test: the previous test's server may still be shutting down.
-    static std::string tmux_socket_name() {
-        return "lumora_e2e_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-    std::string tmux(const std::string& arguments) {
-        std::string out;
-        std::string command = "tmux -L " + socket_ + " " + arguments + " 2>/dev/null";
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-            pclose(p);
-        }
-        return out;
-    }
-    // The pane's text (with colours when `escapes`), polled until it holds `wanted`.
-    std::string wait_for(const std::string& wanted, bool escapes = false) {
-        std::string pane;
-        for (int i = 0; i < 100; ++i) {
-            pane = tmux(std::string("capture-pane -p ") + (escapes ? "-e " : "") + "-t t");
-            if (pane.find(wanted) != std::string::npos) break;
-            usleep(100000);
-        }
-        return pane;
-    }
-    std::string socket_;
+    TmuxSession tmux_;
 };
 
 TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
-    if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = tmux_socket_name();
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     const std::string shell = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=home TERM=xterm-256color " +
                               quoted(binary_dir() + "/lumora") +
                               " --display=terminal -m10 -rn SPLIT.GIF; echo EXIT=$?; sleep 60";
-    tmux("new-session -d -s t -x 80 -y 25 " + quoted(shell));
+    tmux_.start(shell, 80, 25);
     const std::string half_block = "\xe2\x96\x80";  // U+2580
-    std::string pane = wait_for(half_block);
+    std::string pane = tmux_.wait_for(half_block);
     ASSERT_NE(pane.find(half_block), std::string::npos) << pane;
-    EXPECT_EQ(tmux("display -p -t t '#{alternate_on}'"), "1\n");
+    EXPECT_TRUE(tmux_.alternate_screen());
 
     // 320 x 200 shown 4:3 in 80 x 25 cells of two pixels each: 66 columns of 25 rows. The
     // first half blocks can reach the pane before the middle row is painted, so poll for it.
@@ -478,7 +448,7 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
         for (std::string line; std::getline(in, line);) rows.push_back(line);
         if (rows.size() >= 25 && blocks(rows[12]) >= 64) break;
         usleep(100000);
-        pane = tmux("capture-pane -p -t t");
+        pane = tmux_.pane();
     }
     ASSERT_GE(rows.size(), 25u);
     EXPECT_NEAR(double(blocks(rows[12])), 66, 2);
@@ -493,7 +463,7 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
     bool drawn = false;
     for (int i = 0; i < 100 && !drawn; ++i) {
         std::vector<std::string> coloured;
-        std::stringstream coloured_in(tmux("capture-pane -p -e -t t"));
+        std::stringstream coloured_in(tmux_.pane(true));
         for (std::string line; std::getline(coloured_in, line);) coloured.push_back(line);
         drawn = coloured.size() >= 25 && ends_differ(coloured[12]) && ends_differ(coloured[24]);
         if (!drawn) usleep(100000);
@@ -502,27 +472,26 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
 
     // An Esc while the last rows are still decoded would only stop the drawing.
     usleep(500000);
-    tmux("send-keys -t t Escape");
-    pane = wait_for("EXIT=");
+    tmux_.send_keys("Escape");
+    pane = tmux_.wait_for("EXIT=");
     EXPECT_NE(pane.find("EXIT=0"), std::string::npos) << pane;
     EXPECT_EQ(pane.find(half_block), std::string::npos) << "the picture is gone with the alternate screen";
-    EXPECT_EQ(tmux("display -p -t t '#{alternate_on}'"), "0\n");
+    EXPECT_FALSE(tmux_.alternate_screen());
 }
 
 TEST_F(TerminalRun, AMessageIsShownDuringThePauseAfterIt) {
     // The pause watches only the clock; the screen must still reach the terminal then.
-    if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = tmux_socket_name();
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     make_text("NOTES.LST", "not a picture\r\n");
     const std::string shell = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=home TERM=xterm-256color " +
                               quoted(binary_dir() + "/lumora") +
                               " --display=terminal -rn NOTES.LST; echo EXIT=$?; sleep 60";
-    tmux("new-session -d -s t -x 100 -y 25 " + quoted(shell));
+    tmux_.start(shell, 100, 25);
     const std::string message = "NOTES.LST - name must end in  .GIF, .TIF, .PCX or .TXT if Type=Auto";
     std::string pane;
     bool seen = false;
     for (int i = 0; i < 100 && pane.find("EXIT=") == std::string::npos; ++i) {
-        pane = tmux("capture-pane -p -t t");
+        pane = tmux_.pane();
         seen = seen || pane.find(message) != std::string::npos;
         usleep(100000);
     }
