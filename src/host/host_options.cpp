@@ -34,9 +34,23 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
         error = "--" + name + " takes no value";
         return false;
     };
-    static const char* const known[] = {
-        "help", "version", "square-pixels", "display", "adapter",      "keys",  "clock", "lpt1",
-        "lpt2", "lpt3",    "com1",          "com2",    "snap-on-exit", "scale", "xms",   "far-heap"};
+    static const char* const known[] = {"help",
+                                        "version",
+                                        "square-pixels",
+                                        "display",
+                                        "adapter",
+                                        "keys",
+                                        "clock",
+                                        "lpt1",
+                                        "lpt2",
+                                        "lpt3",
+                                        "com1",
+                                        "com2",
+                                        "snap-on-exit",
+                                        "scale",
+                                        "xms",
+                                        "far-heap",
+                                        "terminal-graphics"};
     if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {
         error = "--" + name + ": unknown host option (try --help)";
         return false;
@@ -75,6 +89,11 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
             }
         }
         return bad_value("should be vga, ega, ega-mono, cga, mcga, herc, att or none");
+    }
+    if (name == "terminal-graphics") {
+        if (!parse_terminal_graphics(value, o.terminal_graphics))
+            return bad_value("should be auto, kitty, sixel, iterm or blocks");
+        return true;
     }
     if (name == "keys") {
         if (!parse_key_script(value, o.keys, error)) return false;
@@ -173,6 +192,10 @@ std::string host_options_help(const char* program) {
            "                                   epson-lq, ibm, ibm-x24, okidata, laserjet, thinkjet,\n"
            "                                   postscript; PAPER: letter, a4)\n"
            "  --snap-on-exit=NAME              write NAME.png (and NAME.txt) when the program ends\n"
+           "  --terminal-graphics=auto|kitty|sixel|iterm|blocks\n"
+           "                                   terminal: how graphics screens are drawn (default\n"
+           "                                   auto: asks the terminal, half blocks when it speaks\n"
+           "                                   none of the picture protocols)\n"
            "  --square-pixels                  window: show pixels square, not the monitor's aspect\n"
            "  --scale=N                        window: whole-number scale of the picture\n"
            "  --xms=KB                         extended memory behind the XMS driver, 0 for no\n"

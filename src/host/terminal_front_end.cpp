@@ -15,6 +15,7 @@
 #include "host/final_text.h"
 #include "host/front_end.h"
 #include "host/present_pacer.h"
+#include "host/terminal_graphics.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_painter.h"
 #include "pc/display.h"
@@ -66,7 +67,7 @@ class TerminalFrontEnd final : public FrontEnd {
     TerminalFrontEnd() : painter_(terminal_colour_depth(std::getenv("COLORTERM"), std::getenv("TERM"))) {}
     ~TerminalFrontEnd() override { finish(); }
 
-    bool start(const HostOptions&, std::string& error) override {
+    bool start(const HostOptions& options, std::string& error) override {
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &saved_termios) != 0) {
             error = "--display=terminal needs a terminal on standard input and output";
             return false;
@@ -91,6 +92,7 @@ class TerminalFrontEnd final : public FrontEnd {
         terminal_raw = 1;
         write_all(enter_screen, sizeof enter_screen - 1);
         started_ = true;
+        start_graphics(options.terminal_graphics);
         read_size();
         return true;
     }
@@ -130,10 +132,39 @@ class TerminalFrontEnd final : public FrontEnd {
   private:
     void read_size() {
         winsize size{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
             painter_.resize(size.ws_col, size.ws_row);
+            // The cell's pixels, where the terminal tells them.
+            if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+                cell_width_ = size.ws_xpixel / size.ws_col;
+                cell_height_ = size.ws_ypixel / size.ws_row;
+            }
+            graphics_.resize(size.ws_col, size.ws_row, cell_width_, cell_height_);
+        }
         size_changed = 0;
         last_generation_ = ~uint64_t{0};
+    }
+
+    // Asks the terminal which picture protocol it speaks, unless one is forced or the
+    // Linux console (which speaks none and may print the query) is the terminal.
+    void start_graphics(TerminalGraphics wanted) {
+        const char* term = std::getenv("TERM");
+        TerminalAnswers answers;
+        bool linux_console = term && std::strcmp(term, "linux") == 0;
+        if (wanted != TerminalGraphics::blocks && !(wanted == TerminalGraphics::automatic && linux_console)) {
+            std::string typed;
+            answers = query_terminal(STDIN_FILENO, STDOUT_FILENO, 400, typed);
+            pending_ += typed;
+            pending_since_ = steady::now();
+        }
+        bool multiplexer = std::getenv("TMUX") || (term && (std::strncmp(term, "screen", 6) == 0 ||
+                                                           std::strncmp(term, "tmux", 4) == 0));
+        protocol_ = choose_terminal_graphics(wanted, answers, std::getenv("TERM_PROGRAM"), multiplexer);
+        graphics_ = GraphicsPainter(protocol_);
+        if (answers.cell_width > 0) {
+            cell_width_ = answers.cell_width;
+            cell_height_ = answers.cell_height;
+        }
     }
 
     void read_keys(std::deque<uint16_t>& keys, int timeout) {
@@ -168,17 +199,28 @@ class TerminalFrontEnd final : public FrontEnd {
         pc::TextScreen screen;
         std::string out;
         if (pc::display_text_screen(screen)) {
-            out = painter_.paint_text(screen);
+            out = graphics_.leave();
+            if (!out.empty()) painter_.redraw_all();
+            out += painter_.paint_text(screen);
         } else {
             pc::Frame frame;
             pc::display_render(frame);
-            out = painter_.paint_graphics(frame);
+            if (protocol_ == TerminalGraphics::blocks) {
+                out = painter_.paint_graphics(frame);
+            } else {
+                out = graphics_.paint(frame);
+                painter_.redraw_all();
+            }
         }
         write_all(out.data(), out.size());
         pacer_.shown(time);
     }
 
     TerminalPainter painter_;
+    TerminalGraphics protocol_ = TerminalGraphics::blocks;
+    GraphicsPainter graphics_{TerminalGraphics::blocks};
+    // Pixels of a character cell: what the terminal reports, else a common size.
+    int cell_width_ = 8, cell_height_ = 16;
     bool started_ = false;
     std::string pending_;
     steady::time_point pending_since_{};
