@@ -121,6 +121,9 @@ class TerminalFrontEnd final : public FrontEnd {
         std::string text;
         if (pc::display_text_screen(screen)) text = final_text(screen);
         if (text.empty()) text = final_message_;
+        // Kitty keeps pictures apart from the text: they go before the alternate screen does.
+        std::string pictures_gone = protocol_ == TerminalGraphics::kitty ? graphics_.leave() : std::string();
+        write_all(pictures_gone.data(), pictures_gone.size());
         restore_terminal();
         for (int number : fatal_signals) signal(number, SIG_DFL);
         signal(SIGWINCH, SIG_DFL);
@@ -157,8 +160,9 @@ class TerminalFrontEnd final : public FrontEnd {
             pending_ += typed;
             pending_since_ = steady::now();
         }
-        bool multiplexer = std::getenv("TMUX") || (term && (std::strncmp(term, "screen", 6) == 0 ||
-                                                           std::strncmp(term, "tmux", 4) == 0));
+        bool multiplexer =
+            std::getenv("TMUX") ||
+            (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0));
         protocol_ = choose_terminal_graphics(wanted, answers, std::getenv("TERM_PROGRAM"), multiplexer);
         graphics_ = GraphicsPainter(protocol_);
         if (answers.cell_width > 0) {
