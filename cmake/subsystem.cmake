@@ -13,7 +13,9 @@ function(lumora_subsystem name)
   endif()
 endfunction()
 
-# A GoogleTest executable from every .cpp in tests/<dir>, registered as one test.
+# A GoogleTest executable from every .cpp in tests/<dir>; each case is a test of its own,
+# named <dir>.<Suite>.<Case>, so that `ctest -R` finds one. The cases are listed when ctest
+# runs (not at every build) and again only after the executable changed.
 function(lumora_test_suite dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
@@ -27,6 +29,6 @@ function(lumora_test_suite dir)
     LUMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LUMORA_BINARY_DIR="${PROJECT_BINARY_DIR}"
     LUMORA_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
-  add_test(NAME ${dir} COMMAND test_${dir})
-  set_tests_properties(${dir} PROPERTIES ENVIRONMENT "LUMORA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(test_${dir} TEST_PREFIX "${dir}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "LUMORA_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]    (default 60 seconds each, every target)
 #
-# Build only:  CXX=clang++ cmake -B build-fuzz -G Ninja -DLUMORA_FUZZ=ON && cmake --build build-fuzz
+# Build only:  cmake --preset fuzz && cmake --build --preset fuzz
 # Seeds come from the shared picture corpus (read in place, when it is there) and from
 # small pictures made here with ImageMagick; nothing is written into the source tree.
 # One fuzzing process at a time, which carries on after a finding; crashes, hangs (over
@@ -22,7 +22,8 @@ corpus_dir=${LUMORA_SHARED_DIR:-../shared}/corpus
 # Absolute: a target makes its own folder the current directory.
 work=$(pwd)/$build/fuzz-work
 
-CXX=${CXX:-clang++} cmake -S . -B "$build" -G Ninja -DLUMORA_FUZZ=ON -DLUMORA_TESTS=OFF -Wno-dev >/dev/null
+# The "fuzz" preset of CMakePresets.json, in $build, with $CXX when it is set.
+cmake --preset fuzz -B "$build" -DCMAKE_CXX_COMPILER="${CXX:-clang++}" -Wno-dev >/dev/null
 fuzz_targets=""
 for t in $targets; do fuzz_targets="$fuzz_targets fuzz_$t"; done
 # shellcheck disable=SC2086

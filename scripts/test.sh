@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-bash scripts/build.sh build -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON -DLUMORA_BENCH=ON
-(cd build && ctest --output-on-failure -j "$jobs")
-bash scripts/build.sh build-sanitize -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON -DLUMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+# The configurations are the presets of CMakePresets.json.
+for preset in default sanitize; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    ctest --preset "$preset" -j "$jobs"
+done

@@ -1,21 +1,17 @@
-// GIF LZW decoding: variable-width codes (up to 12 bits, least significant bit first)
-// from data sub-blocks, expanded into rows of colour indices.
+// The GIF reader's use of the shared LZW decoder: codes from the input file's buffer, rows
+// into row_buffer and on through the row pipeline.
 #pragma once
 #include <cstdint>
 
-constexpr uint16_t lzw_table_size = 4096;
-
-// Set by the GIF reader before each image.
-extern uint8_t initial_code_width;  // LZW minimum code size + 1
-extern uint16_t root_mask;          // 2^image_bits - 1: codes up to it are pixels
-extern uint16_t row_end;            // image_width - 1
-extern uint16_t block_left;         // data bytes left in the current sub-block
-extern uint16_t bit_pos;            // bits of the current byte already used
+// Data bytes left in the current sub-block once the decoder stopped; the reader skips the
+// rest of the image's data from there.
+extern uint16_t block_left;
 // Set when the image data ended at a block terminator (already consumed).
 extern uint8_t lzw_met_terminator;
 
 // The image data start: no sub-block and no bits held.
 void lzw_start_data();
-void lzw_init();
-uint16_t lzw_read_code();
-void lzw_decode_image();
+// Decodes the image data after the minimum code size byte (at most 11) into rows of
+// row_length pixels, each limited to root_mask, until the image is complete, the data end
+// or the pipeline stops the image.
+void lzw_decode_image(uint8_t min_code_size, uint16_t root_mask, uint16_t row_length);

@@ -4,9 +4,11 @@
 // rectangle. Afterwards the keyboard is polled and row_y moves on.
 #include "console/console.h"
 #include "pc/video_bios.h"
+#include "print/row_sink.h"
 #include "readers/error_codes.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
+#include "readers/preload_store.h"
 #include "settings/settings.h"
 #include "video/bios_services.h"
 #include "video/drawing.h"
@@ -17,7 +19,6 @@
 #include "viewer/pipeline_keys.h"
 #include "viewer/row_interface.h"
 #include "viewer/row_scaling.h"
-#include "viewer/unconnected_calls.h"
 
 uint8_t row_buffer[row_buffer_size];
 uint16_t row_x = 0;

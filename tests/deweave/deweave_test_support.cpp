@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <iterator>
 #include <memory>
 
+#include "common/lzw_streams.h"
 #include "deweave/byte_streams.h"
 
 namespace deweave_test {
@@ -206,31 +209,18 @@ bool walk_gif(const Bytes& file, std::vector<ImageBlocks>& images, size_t* trail
 
 CodeStream read_codes(const ImageBlocks& image) {
     CodeStream stream;
-    unsigned clear = 1u << image.min_code_size;
-    unsigned width = image.min_code_size + 1;
-    unsigned next = clear + 2;
-    bool first = true;
+    const unsigned clear = 1u << image.min_code_size;
+    LzwCodeWidth rule(image.min_code_size);
     uint64_t bit = 0;
-    uint64_t total = uint64_t{image.data.size()} * 8;
-    while (bit + width <= total) {
+    const uint64_t total = uint64_t{image.data.size()} * 8;
+    for (unsigned width = unsigned(rule.width()); bit + width <= total; width = unsigned(rule.width())) {
         unsigned code = 0;
         for (unsigned i = 0; i < width; ++i, ++bit) code |= ((image.data[bit / 8] >> (bit % 8)) & 1u) << i;
         stream.codes.push_back(code);
         stream.widths.push_back(width);
         if (code == clear + 1) break;
-        if (code == clear) {
-            if (stream.codes.size() > 1) stream.table_size_at_clear.push_back(next);
-            width = image.min_code_size + 1;
-            next = clear + 2;
-            first = true;
-            continue;
-        }
-        if (first) {
-            first = false;
-            continue;
-        }
-        if (next < 4096) ++next;
-        if (next >= (1u << width) && width < 12) ++width;
+        if (code == clear && stream.codes.size() > 1) stream.table_size_at_clear.push_back(unsigned(rule.next_free()));
+        rule.took(int(code));
     }
     return stream;
 }
@@ -260,7 +250,10 @@ RunResult run_deweave(const std::string& cwd, const std::vector<std::string>& ar
         _exit(127);
     }
     close(in_pipe[0]);
-    if (!input.empty() && write(in_pipe[1], input.data(), input.size()) < 0) std::perror("write");
+    // deweave may end before it reads the answers (a refusal before its question): the
+    // write then fails with EPIPE instead of killing the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!input.empty() && write(in_pipe[1], input.data(), input.size()) < 0 && errno != EPIPE) std::perror("write");
     close(in_pipe[1]);
     int status = 0;
     waitpid(pid, &status, 0);

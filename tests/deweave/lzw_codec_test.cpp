@@ -2,15 +2,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "deweave/byte_streams.h"
 #include "deweave/lzw_decoder.h"
 #include "deweave/lzw_encoder.h"
 #include "deweave/temp_file.h"
+#include "common/lzw_cases.h"
+#include "common/lzw_streams.h"
 #include "deweave_test_support.h"
 
 namespace {
@@ -46,56 +46,9 @@ Bytes encode(const std::vector<uint8_t>& pixels, unsigned bits) {
     return bytes;
 }
 
-// The encoder as a plain map from (string code, pixel) to code, packing and blocking done the simple way.
+// The tests' plain encoder, with the utility's choice of minimum code size.
 Bytes reference_encode(const std::vector<uint8_t>& pixels, unsigned bits) {
-    unsigned min_code_size = bits < 2 ? 2 : bits;
-    unsigned clear = 1u << min_code_size;
-    std::vector<bool> stream;
-    unsigned width = min_code_size + 1;
-    unsigned next = clear + 2;
-    std::map<std::pair<int, int>, int> table;
-    auto put = [&](unsigned code) {
-        for (unsigned i = 0; i < width; ++i) stream.push_back((code >> i) & 1);
-    };
-    put(clear);
-    int current = -1;
-    for (uint8_t p : pixels) {
-        if (current < 0) {
-            current = p;
-            continue;
-        }
-        auto found = table.find({current, p});
-        if (found != table.end()) {
-            current = found->second;
-            continue;
-        }
-        put(static_cast<unsigned>(current));
-        unsigned made = next;
-        if (made < 4096) table[{current, p}] = static_cast<int>(next++);
-        if (made == (1u << width)) {
-            if (width < 12) {
-                ++width;
-            } else {
-                put(clear);
-                table.clear();
-                width = min_code_size + 1;
-                next = clear + 2;
-            }
-        }
-        current = p;
-    }
-    if (current >= 0) put(static_cast<unsigned>(current));
-    put(clear + 1);
-    Bytes data((stream.size() + 7) / 8);
-    for (size_t i = 0; i < stream.size(); ++i) data[i / 8] |= static_cast<uint8_t>(stream[i] << (i % 8));
-    Bytes out{static_cast<uint8_t>(min_code_size)};
-    for (size_t at = 0; at < data.size(); at += 255) {
-        size_t n = std::min<size_t>(255, data.size() - at);
-        out.push_back(static_cast<uint8_t>(n));
-        out.insert(out.end(), data.begin() + long(at), data.begin() + long(at + n));
-    }
-    out.push_back(0);
-    return out;
+    return lzw_image_data(bits < 2 ? 2 : int(bits), pixels);
 }
 
 TEST(LzwEncoder, MatchesThePlainAlgorithmByteForByte) {
@@ -122,104 +75,100 @@ TEST(LzwEncoder, TwoColourImageStartsWithThreeBitCodes) {
     EXPECT_EQ((bytes[2] >> 3) & 7, 1);  // then pixel 1
 }
 
-// Data sub-blocks for codes whose widths follow the decoder's growth rule.
-Bytes pack_codes(unsigned min_code_size, const std::vector<unsigned>& codes, bool terminate = true) {
-    unsigned clear = 1u << min_code_size;
-    unsigned width = min_code_size + 1;
-    unsigned next = clear + 2;
-    bool first = true;
-    std::vector<bool> bits;
-    for (unsigned code : codes) {
-        for (unsigned i = 0; i < width; ++i) bits.push_back((code >> i) & 1);
-        if (code == clear) {
-            width = min_code_size + 1;
-            next = clear + 2;
-            first = true;
-        } else if (first) {
-            first = false;
-        } else {
-            if (next < 4096) ++next;
-            if (next >= (1u << width) && width < 12) ++width;
-        }
-    }
-    Bytes data((bits.size() + 7) / 8);
-    for (size_t i = 0; i < bits.size(); ++i) data[i / 8] |= static_cast<uint8_t>(bits[i] << (i % 8));
-    Bytes out;
-    for (size_t at = 0; at < data.size(); at += 255) {
-        size_t n = std::min<size_t>(255, data.size() - at);
-        out.push_back(static_cast<uint8_t>(n));
-        out.insert(out.end(), data.begin() + long(at), data.begin() + long(at + n));
-    }
-    if (terminate) out.push_back(0);
-    return out;
+// Data sub-blocks for codes at the decoder's widths.
+Bytes blocks(int min_code_size, const std::vector<int>& codes, bool terminate = true) {
+    return data_sub_blocks(pack_codes(min_code_size, codes), terminate);
 }
-
-struct DecodeCase {
-    const char* what;
-    unsigned min_code_size;
-    unsigned bits;
-    uint16_t width, height;
-    Bytes data;  // sub-blocks, then 0x3B as a marker of what follows the image
-    deweave::DecodeResult result;
-    Bytes rows;  // the temporary file's contents when decoding succeeds
-};
 
 Bytes with_marker(Bytes data) {
     data.push_back(0x3B);
     return data;
 }
 
-TEST(LzwDecoder, Cases) {
+// Decodes one image's data (followed by anything) into the temporary file.
+deweave::DecodeResult decode(const Bytes& data, unsigned min_code_size, unsigned bits, uint16_t width,
+                             uint16_t height, Bytes& rows, int& after) {
+    auto in = std::make_unique<deweave::InputStream>();
+    int fd = memory_file(data);
+    deweave::input_attach(*in, fd);
+    deweave::TempFile temp;
+    EXPECT_TRUE(deweave::temp_create(temp, ""));
+    deweave::ImageShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.bits = bits;
+    shape.min_code_size = min_code_size;
+    deweave::DecodeResult result = deweave::decode_to_temp(*in, temp, shape);
+    rows = read_all(temp.fd);
+    after = deweave::input_byte(*in);
+    deweave::temp_close(temp);
+    close(fd);
+    return result;
+}
+
+// The streams the viewer's GIF reader decodes too (tests/readers), with giflib's decode of
+// the sound ones as a third opinion.
+TEST(LzwDecoder, SharedStreams) {
+    deweave_test::ScratchDir dir;
+    for (const LzwCase& c : lzw_cases()) {
+        SCOPED_TRACE(c.what);
+        Bytes data = with_marker(blocks(c.min_code_size, c.codes));
+        Bytes rows;
+        int after = -1;
+        ASSERT_EQ(decode(data, unsigned(c.min_code_size), unsigned(c.bits), uint16_t(c.width), uint16_t(c.height),
+                         rows, after),
+                  deweave::kDecodeDone);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(after, 0x3B) << "the image's data were not skipped exactly";
+        if (!c.sound) continue;
+        // The same data as a whole file, a global table of 2^bits colours.
+        Bytes file = {'G', 'I', 'F', '8', '9', 'a', uint8_t(c.width), uint8_t(c.width >> 8), uint8_t(c.height),
+                      uint8_t(c.height >> 8), uint8_t(0x80 | (c.bits - 1)), 0, 0};
+        file.resize(file.size() + 3 * (size_t(1) << c.bits), 0x55);
+        const uint8_t descriptor[] = {0x2C, 0, 0, 0, 0, uint8_t(c.width), uint8_t(c.width >> 8), uint8_t(c.height),
+                                      uint8_t(c.height >> 8), 0, uint8_t(c.min_code_size)};
+        file.insert(file.end(), std::begin(descriptor), std::end(descriptor));
+        file.insert(file.end(), data.begin(), data.end());
+        deweave_test::write_file(dir / "CASE.GIF", file);
+        std::vector<deweave_test::DecodedImage> images;
+        ASSERT_TRUE(deweave_test::giflib_decode(dir / "CASE.GIF", images));
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].pixels, c.rows) << "giflib decodes the stream otherwise";
+    }
+}
+
+// How the utility ends an image whose data end early.
+TEST(LzwDecoder, Endings) {
+    struct Case {
+        const char* what;
+        unsigned min_code_size;
+        uint16_t width, height;
+        Bytes data;  // sub-blocks, then 0x3B as a marker of what follows the image
+        deweave::DecodeResult result;
+        Bytes rows;  // the temporary file's contents when decoding succeeds
+    };
     // clang-format off
-    const DecodeCase cases[] = {
-        {"a code equal to next_code repeats the previous string and its first pixel", 8, 8, 3, 1,
-         with_marker(pack_codes(8, {256, 0, 258, 257})), deweave::kDecodeDone, {0, 0, 0}},
-        {"a string runs on from one row into the next", 2, 2, 2, 2,
-         with_marker(pack_codes(2, {4, 1, 2, 6, 5})), deweave::kDecodeDone, {1, 2, 1, 2}},
-        {"an end code in the middle of a row drops that row", 2, 2, 3, 2,
-         with_marker(pack_codes(2, {4, 1, 2, 3, 0, 5})), deweave::kDecodeDone, {1, 2, 3}},
-        {"pixels beyond the image are skipped with the rest of the data", 2, 2, 1, 1,
-         with_marker(pack_codes(2, {4, 1, 1, 1, 1, 5})), deweave::kDecodeDone, {1}},
-        {"no end code after the last row", 2, 2, 2, 1, with_marker(pack_codes(2, {4, 3, 2})),
-         deweave::kDecodeDone, {3, 2}},
-        {"a stream without a first clear code", 2, 2, 2, 1, with_marker(pack_codes(2, {1, 2, 5})),
-         deweave::kDecodeDone, {1, 2}},
-        {"table codes below the colour table's pixel values stay table codes", 2, 8, 2, 2,
-         with_marker(pack_codes(2, {4, 1, 2, 6, 5})), deweave::kDecodeDone, {1, 2, 1, 2}},
-        {"pixels are limited to the colour table's bits", 2, 1, 2, 1,
-         with_marker(pack_codes(2, {4, 3, 2, 5})), deweave::kDecodeDone, {1, 0}},
-        {"a terminator before the end code", 2, 2, 4, 4, with_marker(pack_codes(2, {4, 1, 2})),
+    const Case cases[] = {
+        {"a terminator before the end code", 2, 4, 4, with_marker(blocks(2, {4, 1, 2})), deweave::kDecodeFailed, {}},
+        {"the file ends inside the data", 2, 4, 4, blocks(2, {4, 1, 2, 3, 0, 1, 2}, false),
          deweave::kDecodeFailed, {}},
-        {"the file ends inside the data", 2, 2, 4, 4, pack_codes(2, {4, 1, 2, 3, 0, 1, 2}, false),
+        {"the file ends after the end code, before the terminator", 2, 1, 1, blocks(2, {4, 1, 5}, false),
          deweave::kDecodeFailed, {}},
-        {"the file ends after the end code, before the terminator", 2, 2, 1, 1,
-         pack_codes(2, {4, 1, 5}, false), deweave::kDecodeFailed, {}},
-        {"a minimum code size wider than the table", 12, 8, 2, 2, with_marker(pack_codes(11, {2048, 1})),
+        {"a minimum code size wider than the table", 12, 2, 2, with_marker(blocks(11, {2048, 1})),
          deweave::kDecodeFailed, {}},
-        {"an empty image needs no codes", 8, 8, 0, 5, with_marker(pack_codes(8, {256, 257})),
-         deweave::kDecodeDone, {}},
+        {"an empty image needs no codes", 8, 0, 5, with_marker(blocks(8, {256, 257})), deweave::kDecodeDone, {}},
     };
     // clang-format on
-    for (const DecodeCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto in = std::make_unique<deweave::InputStream>();
-        int fd = memory_file(c.data);
-        deweave::input_attach(*in, fd);
-        deweave::TempFile temp;
-        ASSERT_TRUE(deweave::temp_create(temp));
-        deweave::ImageShape shape;
-        shape.width = c.width;
-        shape.height = c.height;
-        shape.bits = c.bits;
-        shape.min_code_size = c.min_code_size;
-        deweave::DecodeResult result = deweave::decode_to_temp(*in, temp, shape);
+        Bytes rows;
+        int after = -1;
+        deweave::DecodeResult result = decode(c.data, c.min_code_size, 8, c.width, c.height, rows, after);
         EXPECT_EQ(result, c.result);
         if (result == deweave::kDecodeDone) {
-            EXPECT_EQ(read_all(temp.fd), c.rows);
-            EXPECT_EQ(deweave::input_byte(*in), 0x3B) << "the image's data were not skipped exactly";
+            EXPECT_EQ(rows, c.rows);
+            EXPECT_EQ(after, 0x3B) << "the image's data were not skipped exactly";
         }
-        deweave::temp_close(temp);
-        close(fd);
     }
 }
 
@@ -227,13 +176,13 @@ TEST(LzwDecoder, DamagedCodesStayInBounds) {
     // Every code value in every position: undefined codes, codes far beyond next_code, clear and end
     // codes in odd places. Only the bounds are at stake here.
     for (unsigned first = 0; first < 64; ++first) {
-        std::vector<unsigned> codes = {first};
-        for (unsigned i = 0; i < 300; ++i) codes.push_back((first * 7 + i * 13) % 32);
+        std::vector<int> codes = {int(first)};
+        for (unsigned i = 0; i < 300; ++i) codes.push_back(int((first * 7 + i * 13) % 32));
         auto in = std::make_unique<deweave::InputStream>();
-        int fd = memory_file(with_marker(pack_codes(4, codes)));
+        int fd = memory_file(with_marker(blocks(4, codes)));
         deweave::input_attach(*in, fd);
         deweave::TempFile temp;
-        ASSERT_TRUE(deweave::temp_create(temp));
+        ASSERT_TRUE(deweave::temp_create(temp, ""));
         deweave::ImageShape shape;
         shape.width = 7;
         shape.height = 9;

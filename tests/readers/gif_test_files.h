@@ -1,10 +1,11 @@
-// GIF files written by the tests byte by byte: a plain LZW encoder, a packer that writes
-// any code sequence with the code widths a decoder expects, and the blocks around them.
+// GIF files written by the tests byte by byte, their data by the tests' LZW encoder and
+// code packer (common/lzw_streams.h).
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "common/lzw_streams.h"
 
 struct Rgb {
     uint8_t r, g, b;
@@ -16,72 +17,6 @@ inline std::vector<Rgb> test_palette(int n) {
     for (int i = 0; i < n; ++i)
         p[size_t(i)] = Rgb{uint8_t(i * 37 + 11), uint8_t(255 - i), uint8_t(i * 101 + 3)};
     return p;
-}
-
-// Packs codes least significant bit first, with the width a decoder uses at each code.
-inline std::vector<uint8_t> pack_codes(int min_code_size, const std::vector<int>& codes) {
-    const int clear = 1 << min_code_size, end = clear + 1;
-    int width = min_code_size + 1, next = clear + 2;
-    bool first = true;
-    std::vector<uint8_t> out;
-    uint32_t bits = 0;
-    int held = 0;
-    for (int code : codes) {
-        bits |= uint32_t(code) << held;
-        held += width;
-        while (held >= 8) {
-            out.push_back(uint8_t(bits));
-            bits >>= 8;
-            held -= 8;
-        }
-        if (code == clear) {
-            width = min_code_size + 1;
-            next = clear + 2;
-            first = true;
-        } else if (code != end) {
-            if (!first && next < 4096) {
-                ++next;
-                if (next >= (1 << width) && width < 12) ++width;
-            }
-            first = false;
-        }
-    }
-    if (held > 0) out.push_back(uint8_t(bits));
-    return out;
-}
-
-// Plain LZW: a clear code first; when the table is full, either a clear code or (with
-// clear_when_full false) no more entries; the end code last.
-inline std::vector<int> lzw_codes(int min_code_size, const std::vector<uint8_t>& pixels,
-                                  bool clear_when_full = true) {
-    const int clear = 1 << min_code_size, end = clear + 1;
-    std::map<std::pair<int, int>, int> table;
-    int next = clear + 2;
-    std::vector<int> codes{clear};
-    int w = -1;
-    for (uint8_t p : pixels) {
-        if (w < 0) {
-            w = p;
-            continue;
-        }
-        auto found = table.find({w, p});
-        if (found != table.end()) {
-            w = found->second;
-            continue;
-        }
-        codes.push_back(w);
-        if (next < 4096) {
-            table[{w, p}] = next++;
-        } else if (clear_when_full) {
-            codes.push_back(clear);
-            table.clear();
-            next = clear + 2;
-        }
-        w = p;
-    }
-    if (w >= 0) codes.push_back(w);
-    codes.push_back(end);
-    return codes;
 }
 
 inline std::vector<uint8_t> interlaced_order(const std::vector<uint8_t>& pixels, int width, int height) {
@@ -117,12 +52,8 @@ struct GifWriter {
     }
     // Data sub-blocks of at most 255 bytes, then the terminator.
     void sub_blocks(const std::vector<uint8_t>& data, bool terminator = true) {
-        for (size_t at = 0; at < data.size(); at += 255) {
-            size_t n = data.size() - at < 255 ? data.size() - at : 255;
-            byte(int(n));
-            bytes.insert(bytes.end(), data.begin() + ptrdiff_t(at), data.begin() + ptrdiff_t(at + n));
-        }
-        if (terminator) byte(0);
+        const std::vector<uint8_t> blocks = data_sub_blocks(data, terminator);
+        bytes.insert(bytes.end(), blocks.begin(), blocks.end());
     }
 
     void header(int width, int height, const std::vector<Rgb>& global, int background = 0,

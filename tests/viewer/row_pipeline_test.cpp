@@ -5,6 +5,7 @@
 
 #include "pc/key_codes.h"
 #include "pc/keyboard.h"
+#include "settings/programmable_keys.h"
 #include "support/key_codes.h"
 #include "viewer/row_scaling.h"
 #include "viewer_fixture.h"
@@ -199,6 +200,26 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Home", pc::key_modifier::ctrl, true, {'x', key::ctrl_home}},
                       KeyCase{"h", pc::key_modifier::alt, true, {'x', key::alt_a + 5}},
                       KeyCase{"b", 0, false, {'x', 'b'}}, KeyCase{"Right", 0, false, {'x', key::right}}));
+
+TEST_F(RowPipelineTest, ProgrammedKeysTypedDuringDecoding) {
+    describe_image(1, 10);
+    show_in_mode(0x13);
+    key_queue[0] = 0;
+    ASSERT_STREQ(define_programmable_key("P106,5,INTRO"), "");  // j: a jump, acted on by the viewer
+    ASSERT_STREQ(define_programmable_key("P107,4,27"), "");     // k: stands for Esc
+    ASSERT_STREQ(define_programmable_key("P108,4,98"), "");     // l: stands for b, which does not stop
+    ASSERT_TRUE(pc::keyboard_push(pc::key_word("j")));
+    deliver({1});
+    EXPECT_EQ(stop_requested, 0) << "the decode goes on; the key waits in the queue";
+    ASSERT_TRUE(pc::keyboard_push(pc::key_word("l")));
+    deliver({1});
+    EXPECT_EQ(stop_requested, 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(key_queue), "jl") << "queued as typed";
+    ASSERT_TRUE(pc::keyboard_push(pc::key_word("k")));
+    deliver({1});
+    EXPECT_EQ(stop_requested, 1);
+    EXPECT_EQ(key_queue[0], 0) << "as Esc: the queue is emptied";
+}
 
 TEST_F(RowPipelineTest, KeyQueueHoldsTenKeys) {
     describe_image(1, 20);
