@@ -9,12 +9,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "host/front_end.h"
 #include "host/present_pacer.h"
+#include "host/sharp_scale.h"
 #include "host/window_keys.h"
 #include "pc/display.h"
+#include "pc/dos_host.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 
@@ -32,6 +36,13 @@ constexpr int audio_rate = 44100;
 volatile sig_atomic_t interrupted = 0;
 void on_interrupt(int) { interrupted = 1; }
 
+bool environment_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+bool graphical_display_set() { return environment_set("DISPLAY") || environment_set("WAYLAND_DISPLAY"); }
+
 class WindowFrontEnd final : public FrontEnd {
   public:
     ~WindowFrontEnd() override { finish(); }
@@ -44,14 +55,22 @@ class WindowFrontEnd final : public FrontEnd {
         action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, nullptr);
+        // Without a display SDL may still start on another video driver and run the
+        // program where nobody sees it; a driver the user names is taken at its word.
+        if (!graphical_display_set() && !environment_set("SDL_VIDEODRIVER")) {
+            error = "--display=window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                    "use --display=terminal or --display=none";
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         square_pixels_ = options.square_pixels;
         scale_ = options.scale;
+        // Hidden until the first frame has given it its size and place.
         window_ = SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         // No vsync: a present that waits for the monitor would hold up the program's drawing.
         renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
         if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -63,6 +82,7 @@ class WindowFrontEnd final : public FrontEnd {
         SDL_StartTextInput();
         started_ = true;
         present(true);
+        SDL_ShowWindow(window_);
         return true;
     }
 
@@ -117,6 +137,8 @@ class WindowFrontEnd final : public FrontEnd {
   private:
     void finish_video() {
         if (texture_) SDL_DestroyTexture(texture_);
+        if (prescaled_) SDL_DestroyTexture(prescaled_);
+        prescaled_ = nullptr;
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         texture_ = nullptr;
@@ -190,18 +212,49 @@ class WindowFrontEnd final : public FrontEnd {
             height = int(std::lround(width / frame.display_aspect));
     }
 
-    // A new mode: the window takes the largest whole scale that fits the desktop, or --scale.
+    // A new mode: the window takes the largest whole scale that fits 90% of the desktop,
+    // or --scale when that fits the desktop, else the largest whole scale that does (a
+    // picture larger than the desktop is shrunk to it), and is centred on it.
     void fit_window(const pc::Frame& frame) {
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
         int width = 0, height = 0;
         shown_size(frame, width, height);
-        int scale = scale_;
-        if (scale == 0) {
-            SDL_Rect usable{0, 0, 1024, 768};
-            SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
-            scale = std::max(1, std::min(usable.w * 9 / 10 / width, usable.h * 9 / 10 / height));
+        SDL_Rect usable{0, 0, 1024, 768};
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+        int scale = scale_ > 0 ? scale_ : std::min(usable.w * 9 / 10 / width, usable.h * 9 / 10 / height);
+        scale = std::max(1, std::min(scale, std::min(usable.w / width, usable.h / height)));
+        int w = width * scale, h = height * scale;
+        if (w > usable.w || h > usable.h) {
+            double shrink = std::min(double(usable.w) / width, double(usable.h) / height);
+            w = int(width * shrink);
+            h = int(height * shrink);
         }
-        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP))
-            SDL_SetWindowSize(window_, width * scale, height * scale);
+        SDL_SetWindowSize(window_, w, h);
+        SDL_SetWindowPosition(window_, usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2);
+    }
+
+    // "NAME - Lumora" while a picture is shown, the name of the file the program read it
+    // from; "Lumora" on text screens (the browser, menus).
+    void update_title() {
+        pc::TextScreen screen;
+        std::string title = "Lumora";
+        std::string file = pc::dos_last_opened_file();
+        if (!file.empty() && !pc::display_text_screen(screen))
+            title = std::filesystem::path(file).filename().string() + " - Lumora";
+        if (title != title_) {
+            title_ = title;
+            SDL_SetWindowTitle(window_, title.c_str());
+        }
+    }
+
+    // `texture` made or remade at width x height.
+    SDL_Texture* texture_of_size(SDL_Texture*& texture, int& texture_w, int& texture_h, int width, int height) {
+        if (texture && texture_w == width && texture_h == height) return texture;
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture_w = width;
+        texture_h = height;
+        return texture;
     }
 
     void present(bool now) {
@@ -220,18 +273,12 @@ class WindowFrontEnd final : public FrontEnd {
             frame.height = 400;
             frame.pixels.assign(size_t(frame.width) * frame.height, 0);
         }
-        if (frame.width != texture_width_ || frame.height != texture_height_ ||
-            frame.display_aspect != aspect_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                         frame.width, frame.height);
-            texture_width_ = frame.width;
-            texture_height_ = frame.height;
+        if (frame.width != texture_width_ || frame.height != texture_height_ || frame.display_aspect != aspect_) {
             aspect_ = frame.display_aspect;
             fit_window(frame);
         }
-        if (!texture_) return;
-        SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * int(sizeof(uint32_t)));
+        update_title();
+        if (!texture_of_size(texture_, texture_width_, texture_height_, frame.width, frame.height)) return;
         int output_width = 0, output_height = 0;
         SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
         int width = 0, height = 0;
@@ -242,12 +289,24 @@ class WindowFrontEnd final : public FrontEnd {
         SDL_Rect target{0, 0, int(width * fit), int(height * fit)};
         target.x = (output_width - target.w) / 2;
         target.y = (output_height - target.h) / 2;
-        SDL_SetTextureScaleMode(texture_, (target.w % frame.width == 0 && target.h % frame.height == 0)
-                                              ? SDL_ScaleModeNearest
-                                              : SDL_ScaleModeLinear);
+        // Whole scales by pixel repetition; otherwise repeated to the largest whole multiple
+        // that fits and filtered only for the fraction left.
+        Prescale prescale = sharp_prescale(frame.width, frame.height, target.w, target.h);
+        SDL_Texture* shown = texture_;
+        if (prescale.exact || (prescale.x == 1 && prescale.y == 1)) {
+            SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * int(sizeof(uint32_t)));
+            SDL_SetTextureScaleMode(texture_, prescale.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        } else {
+            int w = frame.width * prescale.x, h = frame.height * prescale.y;
+            shown = texture_of_size(prescaled_, prescaled_width_, prescaled_height_, w, h);
+            if (!shown) return;
+            std::vector<uint32_t> pixels = repeat_pixels(frame.pixels, frame.width, frame.height, prescale.x, prescale.y);
+            SDL_UpdateTexture(shown, nullptr, pixels.data(), w * int(sizeof(uint32_t)));
+            SDL_SetTextureScaleMode(shown, SDL_ScaleModeLinear);
+        }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        SDL_RenderCopy(renderer_, shown, nullptr, &target);
         SDL_RenderPresent(renderer_);
         pacer_.shown(time);
     }
@@ -255,6 +314,9 @@ class WindowFrontEnd final : public FrontEnd {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* prescaled_ = nullptr;
+    int prescaled_width_ = 0, prescaled_height_ = 0;
+    std::string title_;
     SDL_AudioDeviceID audio_ = 0;
     int texture_width_ = 0, texture_height_ = 0;
     double aspect_ = 0;
@@ -274,9 +336,7 @@ class WindowFrontEnd final : public FrontEnd {
 std::unique_ptr<FrontEnd> make_window_front_end() { return std::make_unique<WindowFrontEnd>(); }
 
 bool window_available() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!(x && *x) && !(wayland && *wayland)) return false;
+    if (!graphical_display_set()) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
