@@ -152,22 +152,41 @@ class TerminalFrontEnd final : public FrontEnd {
     // Linux console (which speaks none and may print the query) is the terminal.
     void start_graphics(TerminalGraphics wanted) {
         const char* term = std::getenv("TERM");
-        TerminalAnswers answers;
+        wanted_graphics_ = wanted;
+        multiplexer_ = std::getenv("TMUX") ||
+                       (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0));
         bool linux_console = term && std::strcmp(term, "linux") == 0;
         if (wanted != TerminalGraphics::blocks && !(wanted == TerminalGraphics::automatic && linux_console)) {
             std::string typed;
-            answers = query_terminal(STDIN_FILENO, STDOUT_FILENO, 400, typed);
+            answers_ = query_terminal(STDIN_FILENO, STDOUT_FILENO, 500, typed);
             pending_ += typed;
-            pending_since_ = steady::now();
+            pending_since_ = query_time_ = steady::now();
+            awaiting_answers_ = !answers_.complete;
         }
-        bool multiplexer =
-            std::getenv("TMUX") ||
-            (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0));
-        protocol_ = choose_terminal_graphics(wanted, answers, std::getenv("TERM_PROGRAM"), multiplexer);
+        choose_graphics();
+    }
+
+    void choose_graphics() {
+        protocol_ =
+            choose_terminal_graphics(wanted_graphics_, answers_, std::getenv("TERM_PROGRAM"), multiplexer_);
         graphics_ = GraphicsPainter(protocol_);
-        if (answers.cell_width > 0) {
-            cell_width_ = answers.cell_width;
-            cell_height_ = answers.cell_height;
+        if (answers_.cell_width > 0) {
+            cell_width_ = answers_.cell_width;
+            cell_height_ = answers_.cell_height;
+        }
+    }
+
+    // Answers that come after the time-out (a terminal slow to start) are still kept
+    // out of the keys, where they would be typing, and can still bring pictures.
+    void take_late_answers() {
+        if (!awaiting_answers_) return;
+        std::string other;
+        take_terminal_answers(pending_, answers_, other);
+        pending_.insert(0, other);
+        if (answers_.complete || steady::now() - query_time_ > std::chrono::seconds(10)) {
+            awaiting_answers_ = false;
+            choose_graphics();
+            read_size();
         }
     }
 
@@ -181,6 +200,7 @@ class TerminalFrontEnd final : public FrontEnd {
             pending_since_ = steady::now();
             timeout = 0;
         }
+        take_late_answers();
         // A lone Esc (or a cut sequence) is decided once the terminal has been quiet a while.
         bool quiet = steady::now() - pending_since_ > std::chrono::milliseconds(40);
         while (!pending_.empty()) {
@@ -223,6 +243,10 @@ class TerminalFrontEnd final : public FrontEnd {
     TerminalPainter painter_;
     TerminalGraphics protocol_ = TerminalGraphics::blocks;
     GraphicsPainter graphics_{TerminalGraphics::blocks};
+    TerminalGraphics wanted_graphics_ = TerminalGraphics::automatic;
+    TerminalAnswers answers_;
+    bool multiplexer_ = false, awaiting_answers_ = false;
+    steady::time_point query_time_{};
     // Pixels of a character cell: what the terminal reports, else a common size.
     int cell_width_ = 8, cell_height_ = 16;
     bool started_ = false;

@@ -221,8 +221,8 @@ std::string GraphicsPainter::paint(const pc::Frame& frame) {
     bool whole = shown_.width != image.width || shown_.height != image.height;
     if (!whole && shown_.pixels == image.pixels) return {};
     int first_row = 0, end_row = (image.height + cell_height_ - 1) / cell_height_;
-    if (!whole) {
-        // The cell rows holding changed pixels.
+    if (!whole && protocol_ == TerminalGraphics::sixel) {
+        // The cell rows holding changed pixels; the other protocols send whole pictures.
         auto row_differs = [&](int y) {
             return !std::equal(image.pixels.begin() + ptrdiff_t(y) * image.width,
                                image.pixels.begin() + ptrdiff_t(y + 1) * image.width,

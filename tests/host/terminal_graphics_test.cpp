@@ -292,8 +292,8 @@ TEST_F(GraphicsPainterTest, KittyAndItermSendPngsCentredInTheColumns) {
         painter.resize(6, 4, 4, 4);  // 24 pixels wide: one column left free on either side
         EXPECT_EQ(painter.paint(frame),
                   "\x1b[0m\x1b[?25l\x1b[2J\x1b[1;2H" + encode_kitty(png, 1) + "\x1b_Ga=d,d=I,i=2,q=2\x1b\\");
-        frame.pixels[0] = B;
-        // The next picture under the other id, then the first taken down.
+        frame.pixels[16 * 9] = B;
+        // The whole next picture, from the top, under the other id; then the first taken down.
         EXPECT_EQ(painter.paint(frame),
                   "\x1b[1;2H" + encode_kitty(encode_png(frame, 1), 2) + "\x1b_Ga=d,d=I,i=1,q=2\x1b\\");
         EXPECT_EQ(painter.leave(), kitty_delete_all() + "\x1b[0m\x1b[2J");
