@@ -63,43 +63,64 @@ std::string encode_sixel(const pc::Frame& image, int top, int bottom) {
                percent(palette[i] >> 8 & 0xFF) + ";" + percent(palette[i] & 0xFF);
     }
 
-    std::vector<uint8_t> colour_of(size_t(width) * 6);
+    // Each pixel's register, looked up once (neighbours mostly share a colour).
+    std::vector<uint8_t> register_of(size_t(width) * (bottom - top));
+    uint32_t last_rgb = image.pixels[size_t(top) * width] ^ 1;
+    int last_index = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t rgb = image.pixels[size_t(y) * width + x];
+            if (rgb != last_rgb) {
+                last_rgb = rgb;
+                last_index = index[reduce ? reduced(rgb) : rgb];
+            }
+            register_of[size_t(y - top) * width + x] = uint8_t(last_index);
+        }
+
+    // One band at a time, column by column: each colour's six bits per column and the
+    // columns it is in, so that the work follows the pixels, not colours x width.
+    std::vector<uint8_t> bits(palette.size() * size_t(width));
+    std::vector<std::vector<int>> columns(palette.size());
     for (int band = top; band < bottom; band += 6) {
         int rows = std::min(6, bottom - band);
-        // Each colour's first and last column in the band.
-        std::array<int, 256> first, last;
-        first.fill(width);
-        last.fill(-1);
-        for (int k = 0; k < rows; ++k)
-            for (int x = 0; x < width; ++x) {
-                uint32_t rgb = image.pixels[size_t(band + k) * width + x];
-                int c = index[reduce ? reduced(rgb) : rgb];
-                colour_of[size_t(k) * width + x] = uint8_t(c);
-                first[c] = std::min(first[c], x);
-                last[c] = std::max(last[c], x);
+        const uint8_t* band_registers = &register_of[size_t(band - top) * width];
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < rows; ++k) {
+                int c = band_registers[size_t(k) * width + x];
+                uint8_t& b = bits[size_t(c) * width + x];
+                if (b == 0) columns[size_t(c)].push_back(x);
+                b |= uint8_t(1 << k);
             }
         bool first_colour = true;
-        for (int c = 0; c < int(palette.size()); ++c) {
-            if (last[c] < 0) continue;
+        for (size_t c = 0; c < palette.size(); ++c) {
+            if (columns[c].empty()) continue;
             if (!first_colour) out += '$';
             first_colour = false;
             out += "#" + std::to_string(c);
-            append_run(out, '?', first[c]);
-            char run_char = 0;
-            int run = 0;
-            for (int x = first[c]; x <= last[c]; ++x) {
-                int bits = 0;
-                for (int k = 0; k < rows; ++k)
-                    if (colour_of[size_t(k) * width + x] == c) bits |= 1 << k;
-                char ch = char('?' + bits);
+            uint8_t* column_bits = &bits[c * width];
+            char run_char = '?';
+            int run = 0, next_x = 0;
+            for (int x : columns[c]) {
+                if (x > next_x) {  // empty columns in between
+                    if (run_char != '?' && run > 0) {
+                        append_run(out, run_char, run);
+                        run = 0;
+                    }
+                    run_char = '?';
+                    run += x - next_x;
+                }
+                char ch = char('?' + column_bits[x]);
+                column_bits[x] = 0;  // ready for the next band
                 if (ch != run_char && run > 0) {
                     append_run(out, run_char, run);
                     run = 0;
                 }
                 run_char = ch;
                 ++run;
+                next_x = x + 1;
             }
             append_run(out, run_char, run);
+            columns[c].clear();
         }
         if (band + 6 < bottom) out += '-';
     }
