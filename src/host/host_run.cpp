@@ -45,7 +45,7 @@ constexpr size_t typed_limit = 15;
 struct Run {
     FrontEnd* front = nullptr;
     std::optional<ScriptPlayer> script;
-    std::deque<uint16_t> typed;  // real keys, held back while the script plays
+    std::deque<uint16_t> typed;    // real keys, held back while the script plays
     bool looked_since_key = true;  // the program found no key since the last one handed over
     // The text screen the program last paused on (a message), and the one it last waited
     // for a key on (answered by that key, so no message even if a pause shows it again).

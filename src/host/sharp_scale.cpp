@@ -13,13 +13,15 @@ Prescale sharp_prescale(int width, int height, int target_width, int target_heig
     return p;
 }
 
-std::vector<uint32_t> repeat_pixels(const std::vector<uint32_t>& pixels, int width, int height, int x, int y) {
+std::vector<uint32_t> repeat_pixels(const std::vector<uint32_t>& pixels, int width, int height, int x,
+                                    int y) {
     std::vector<uint32_t> out(size_t(width) * size_t(x) * size_t(height) * size_t(y));
     const size_t out_width = size_t(width) * size_t(x);
     for (int row = 0; row < height; ++row) {
         uint32_t* line = out.data() + size_t(row) * size_t(y) * out_width;
         const uint32_t* in = pixels.data() + size_t(row) * size_t(width);
-        for (int column = 0; column < width; ++column) std::fill_n(line + size_t(column) * size_t(x), x, in[column]);
+        for (int column = 0; column < width; ++column)
+            std::fill_n(line + size_t(column) * size_t(x), x, in[column]);
         for (int copy = 1; copy < y; ++copy) std::copy_n(line, out_width, line + size_t(copy) * out_width);
     }
     return out;

@@ -58,8 +58,9 @@ class WindowFrontEnd final : public FrontEnd {
         // Without a display SDL may still start on another video driver and run the
         // program where nobody sees it; a driver the user names is taken at its word.
         if (!graphical_display_set() && !environment_set("SDL_VIDEODRIVER")) {
-            error = "--display=window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                    "use --display=terminal or --display=none";
+            error =
+                "--display=window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                "use --display=terminal or --display=none";
             return false;
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -248,10 +249,12 @@ class WindowFrontEnd final : public FrontEnd {
     }
 
     // `texture` made or remade at width x height.
-    SDL_Texture* texture_of_size(SDL_Texture*& texture, int& texture_w, int& texture_h, int width, int height) {
+    SDL_Texture* texture_of_size(SDL_Texture*& texture, int& texture_w, int& texture_h, int width,
+                                 int height) {
         if (texture && texture_w == width && texture_h == height) return texture;
         if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
         texture_w = width;
         texture_h = height;
         return texture;
@@ -273,7 +276,8 @@ class WindowFrontEnd final : public FrontEnd {
             frame.height = 400;
             frame.pixels.assign(size_t(frame.width) * frame.height, 0);
         }
-        if (frame.width != texture_width_ || frame.height != texture_height_ || frame.display_aspect != aspect_) {
+        if (frame.width != texture_width_ || frame.height != texture_height_ ||
+            frame.display_aspect != aspect_) {
             aspect_ = frame.display_aspect;
             fit_window(frame);
         }
@@ -300,7 +304,8 @@ class WindowFrontEnd final : public FrontEnd {
             int w = frame.width * prescale.x, h = frame.height * prescale.y;
             shown = texture_of_size(prescaled_, prescaled_width_, prescaled_height_, w, h);
             if (!shown) return;
-            std::vector<uint32_t> pixels = repeat_pixels(frame.pixels, frame.width, frame.height, prescale.x, prescale.y);
+            std::vector<uint32_t> pixels =
+                repeat_pixels(frame.pixels, frame.width, frame.height, prescale.x, prescale.y);
             SDL_UpdateTexture(shown, nullptr, pixels.data(), w * int(sizeof(uint32_t)));
             SDL_SetTextureScaleMode(shown, SDL_ScaleModeLinear);
         }

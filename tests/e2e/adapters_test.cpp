@@ -425,7 +425,8 @@ bool have_x_tools() {
 }
 
 TEST_F(WindowRun, ThePictureFillsTheWindow) {
-    if (!have_x_tools()) GTEST_SKIP() << "xvfb-run, ImageMagick's import and convert, and xwininfo are needed";
+    if (!have_x_tools())
+        GTEST_SKIP() << "xvfb-run, ImageMagick's import and convert, and xwininfo are needed";
     Shown shown = show("-m10 -rn SPLIT.GIF", "SPLIT.GIF - Lumora", "1280x1024");
     EXPECT_EQ(shown.status, 0) << read_file(dir_ / "window_err.txt");
     const Frame& f = shown.shot;
@@ -449,7 +450,8 @@ TEST_F(WindowRun, ThePictureFillsTheWindow) {
 }
 
 TEST_F(WindowRun, CentredOnTheScreenAndSharp) {
-    if (!have_x_tools()) GTEST_SKIP() << "xvfb-run, ImageMagick's import and convert, and xwininfo are needed";
+    if (!have_x_tools())
+        GTEST_SKIP() << "xvfb-run, ImageMagick's import and convert, and xwininfo are needed";
     make_split_gif("CHECKER.GIF", 320, 200, 2, true);
     // The DAC keeps 6 bits a component: the picture's colours within a few steps.
     auto near = [](const uint8_t* p, const int* colour) {

@@ -30,8 +30,8 @@ TEST(Install, ProgramsManualPagesAndDesktopEntryInTheirPlaces) {
     const fs::path prefix = fs::temp_directory_path() / ("lumora_install_" + std::to_string(::getpid()));
     fs::remove_all(prefix);
     std::string out;
-    ASSERT_EQ(shell(std::string("'") + LUMORA_CMAKE_COMMAND + "' --install '" + LUMORA_BINARY_DIR + "' --prefix '" +
-                        prefix.string() + "'",
+    ASSERT_EQ(shell(std::string("'") + LUMORA_CMAKE_COMMAND + "' --install '" + LUMORA_BINARY_DIR +
+                        "' --prefix '" + prefix.string() + "'",
                     out),
               0)
         << out;

@@ -15,7 +15,8 @@ pc::TextScreen screen(const std::vector<std::string>& rows) {
     s.rows = 3;
     s.cells.assign(12, 0x0720);
     for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) s.cells[r * 4 + c] = uint16_t(0x0700 | uint8_t(rows[r][c]));
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            s.cells[r * 4 + c] = uint16_t(0x0700 | uint8_t(rows[r][c]));
     return s;
 }
 
@@ -24,10 +25,10 @@ TEST(FinalText, RowsDownToTheLastHoldingAnythingWithoutTrailingBlanks) {
         std::vector<std::string> rows;
         std::string text;
     } cases[] = {
-        {{}, ""},                                     // blank
-        {{std::string("\0\xff \0", 4)}, ""},          // 00h and FFh are blanks too
-        {{"ab  ", "", "  c"}, "ab\n\n  c\n"},         // inner blank row kept
-        {{" x", std::string("y\0 ", 3), ""}, " x\ny\n"},  // bottom rows dropped
+        {{}, ""},                                                      // blank
+        {{std::string("\0\xff \0", 4)}, ""},                           // 00h and FFh are blanks too
+        {{"ab  ", "", "  c"}, "ab\n\n  c\n"},                          // inner blank row kept
+        {{" x", std::string("y\0 ", 3), ""}, " x\ny\n"},               // bottom rows dropped
         {{"\xc9\xcd\xbb"}, "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n"},  // CP437 box corners as Unicode
     };
     for (const auto& c : cases) EXPECT_EQ(final_text(screen(c.rows)), c.text);

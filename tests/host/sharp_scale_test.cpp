@@ -19,8 +19,10 @@ TEST(SharpScale, PrescaleIsTheLargestWholeMultipleThatFits) {
     };
     for (const auto& c : cases) {
         Prescale p = sharp_prescale(c.width, c.height, c.target_width, c.target_height);
-        EXPECT_EQ(p.x, c.x) << c.width << "x" << c.height << " to " << c.target_width << "x" << c.target_height;
-        EXPECT_EQ(p.y, c.y) << c.width << "x" << c.height << " to " << c.target_width << "x" << c.target_height;
+        EXPECT_EQ(p.x, c.x) << c.width << "x" << c.height << " to " << c.target_width << "x"
+                            << c.target_height;
+        EXPECT_EQ(p.y, c.y) << c.width << "x" << c.height << " to " << c.target_width << "x"
+                            << c.target_height;
         EXPECT_EQ(p.exact, c.exact) << c.width << "x" << c.height;
     }
 }
