@@ -143,10 +143,11 @@ uint16_t print_image(uint16_t mode) {
     if (p.band_kind == band_kind_code::postscript) {
         // The printer scales: the job sends the picture pixels the print covers.
         w = whole ? image_info.screen_width
-                  : mul_div_word(image_info.screen_width, view.view_width, uint16_t(view.scaled_last_x + 1));
-        h = whole
-                ? image_info.screen_height
-                : mul_div_word(image_info.screen_height, view.view_height, uint16_t(view.scaled_last_y + 1));
+                  : stretch(image_info.screen_width, view.view_width, uint16_t(view.scaled_last_x + 1));
+        h = whole ? image_info.screen_height
+                  : stretch(image_info.screen_height, view.view_height, uint16_t(view.scaled_last_y + 1));
+        // A window on a picture shown small can span more pixels than a row holds.
+        if (w > largest_print_width) w = largest_print_width;
     } else {
         print_size_in_dots(p, source_width, source_height, w, h);
     }

@@ -2,12 +2,12 @@
 // sinks (a file or a command), read back by Ghostscript (PostScript) or by the printer
 // stream reader of the print tests (PCL); Esc during a job, a serial printer's XOFF/XON, a
 // port with nothing attached, slideshow print lines, and an interlaced picture.
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "browser_run_fixture.h"
+#include "ghostscript_page.h"
 #include "printer_decoder.h"
 
 namespace {
@@ -49,76 +49,35 @@ class PrintRun : public BrowserRun {
         return {text.begin(), text.end()};
     }
     bool exists(const std::string& name) { return std::filesystem::exists(dir_ / name); }
-
-    // Ghostscript's page of a PostScript file at `dpi` on a letter page: grey bytes, or empty.
-    struct Page {
-        int width = 0, height = 0;
-        std::vector<uint8_t> grey;
-        int at(int x, int y) const { return grey[size_t(y) * size_t(width) + size_t(x)]; }
-    };
-    Page render(const std::string& postscript, int dpi) {
-        const std::string out = (dir_ / "page.pgm").string();
-        std::filesystem::remove(out);
-        const std::string command =
-            "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" + std::to_string(dpi) +
-            " -dDEVICEWIDTHPOINTS=612 -dDEVICEHEIGHTPOINTS=792 -dFIXEDMEDIA -sOutputFile=" + quoted(out) +
-            " " + quoted((dir_ / postscript).string()) + " >/dev/null 2>&1";
-        Page page;
-        if (std::system(command.c_str()) != 0) return page;
-        // P5, comment lines (Ghostscript names itself), width, height, maximum, one blank, bytes.
-        const std::string pgm = read_file(out);
-        std::string header;
-        size_t at = 0;
-        int fields = 0;
-        while (fields < 4 && at < pgm.size()) {
-            size_t end = pgm.find('\n', at);
-            if (end == std::string::npos) return page;
-            const std::string line = pgm.substr(at, end - at);
-            at = end + 1;
-            if (line.empty() || line[0] == '#') continue;
-            header += line + " ";
-            fields = 0;
-            std::istringstream words(header);
-            for (std::string word; words >> word;) ++fields;
-        }
-        int max = 0;
-        if (std::sscanf(header.c_str(), "P5 %d %d %d", &page.width, &page.height, &max) != 3) return {};
-        page.grey.assign(pgm.begin() + std::ptrdiff_t(at), pgm.end());
-        if (page.grey.size() != size_t(page.width) * size_t(page.height)) return {};
-        return page;
-    }
 };
-
-bool have_ghostscript() { return std::system("gs --version >/dev/null 2>&1") == 0; }
 
 // The picture printed to a PostScript print file, read by Ghostscript: every device pixel well
 // inside a picture pixel shows that pixel's grey (or black and white for two colours), the page
 // around the picture is white, and only a job with form feed ends its page with showpage.
 TEST_F(PrintRun, PostScriptPrintFileIsThePictureOnThePage) {
-    if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    if (!ghostscript_available()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
     struct Case {
         const char* what;
         int colours;
         Pixels pixels;
-        std::vector<std::string> options;  // sizes in hundredths of the unit
-        double unit_points;                // 72 an inch; the prolog takes 28.24 a centimetre
-        double width, height, left, top, paper;
+        std::vector<std::string> options;
+        PrintPlacement placement;  // what the options say, in hundredths of the unit
         bool form_feed;
     };
     const Case cases[] = {
-        {"inches, 1-bit", 2, checker, {"-px400", "-py300", "-pl100", "-pt150"}, 72, 4, 3, 1, 1.5, 11, true},
+        {"inches, 1-bit",
+         2,
+         checker,
+         {"-px400", "-py300", "-pl100", "-pt150"},
+         {0, 1100, 400, 300, 100, 150, 0},
+         true},
         {"centimetres, 8-bit",
          16,
          greys,
          {"-ul1", "-px1000", "-py750", "-pl254", "-pt200"},
-         28.24,
-         10,
-         7.5,
-         2.54,
-         2,
-         11,
+         {0, 1100, 1000, 750, 254, 200, 1},
          true},
-        {"no form feed", 2, checker, {"-px400", "-py300", "-pf0"}, 72, 4, 3, 1, 1, 11, false},
+        {"no form feed", 2, checker, {"-px400", "-py300", "-pf0"}, {0, 1100, 400, 300, 100, 100, 0}, false},
     };
     const int columns = 40, rows = 30, dpi = 72;
     for (const Case& c : cases) {
@@ -133,32 +92,16 @@ TEST_F(PrintRun, PostScriptPrintFileIsThePictureOnThePage) {
         ASSERT_EQ(postscript.rfind("%!PS-Adobe-2.0\r\n", 0), 0u);
         EXPECT_EQ(postscript.find("showpage") != std::string::npos, c.form_feed);
         if (!c.form_feed) continue;
-        const Page page = render("OUT.PS", dpi);
-        ASSERT_GT(page.width, 0) << "Ghostscript read the file";
-        const double scale = c.unit_points * dpi / 72.0;  // device pixels a unit
-        // The prolog puts the picture's top at the top margin below a paper of height `paper`
-        // whose foot is the page's foot (792 points, 11 inches).
-        const double left = c.left * scale,
-                     top = (792 - c.paper * c.unit_points) * dpi / 72.0 + c.top * scale;
-        const double across = c.width * scale / columns, down = c.height * scale / rows;
-        int checked = 0, wrong = 0;
-        for (int y = 0; y < page.height; ++y)
-            for (int x = 0; x < page.width; ++x) {
-                const double u = (x + 0.5 - left) / across, v = (y + 0.5 - top) / down;
-                const double margin = 0.2;
-                const bool outside = u < -margin || v < -margin || u > columns + margin || v > rows + margin;
-                const bool inside = u - std::floor(u) > margin && std::ceil(u) - u > margin &&
-                                    v - std::floor(v) > margin && std::ceil(v) - v > margin && u > 0 &&
-                                    v > 0 && u < columns && v < rows;
-                if (!inside && !outside) continue;
-                const int expected = outside ? 255 : c.pixels(int(u), int(v)) * 255 / (c.colours - 1);
-                ++checked;
-                if (std::abs(page.at(x, y) - expected) > 3 && ++wrong <= 3)
-                    ADD_FAILURE() << "device pixel " << x << "," << y << " is " << page.at(x, y)
-                                  << ", expected " << expected;
-            }
-        EXPECT_EQ(wrong, 0);
-        EXPECT_GT(checked, page.width * page.height / 2);
+        std::string messages;
+        const GreyPage page = render_page(dir_ / "OUT.PS", dpi, 612, 792, messages);
+        ASSERT_GT(page.width, 0) << messages;
+        std::vector<std::vector<uint8_t>> picture(rows, std::vector<uint8_t>(columns));
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x)
+                picture[size_t(y)][size_t(x)] = uint8_t(c.pixels(x, y) * 255 / (c.colours - 1));
+        const PageComparison compared = compare_page(page, dpi, c.placement, picture, 3);
+        EXPECT_EQ(compared.wrong, 0) << compared.first_wrong;
+        EXPECT_GT(compared.checked, page.width * page.height / 2);
     }
 }
 

@@ -98,7 +98,7 @@ TEST_F(PrintCommandTest, WholePictureJobSizes) {
         uint16_t printer, print_width, print_height, w, h;
     };
     const Case cases[] = {
-        {1, 640, 0, 1536, 344},  // 345 dots asked; 48 rows at 718 % make 344
+        {1, 640, 0, 1536, 344},   // 345 dots asked; 48 rows at 718 % make 344
         {1, 0, 0, 64, 13},        // 14 asked; 29 % of 48 rows
         {5, 100, 100, 299, 300},  // 468 % of 64 columns
         {14, 640, 400, 64, 48},
@@ -220,7 +220,9 @@ TEST_F(PrintCommandTest, EscInTheMiddleOfAJob) {
         EXPECT_EQ(print_channel.abort, 1);
         EXPECT_EQ(outcome.key_result, 2) << "the viewer took the Esc after the print";
         EXPECT_FALSE(snap("after").text_mode) << "and showed the picture again";
-        const std::string end = "\x1B*rB\x1B" "E";
+        const std::string end =
+            "\x1B*rB\x1B"
+            "E";
         const std::string tail(sent.end() - 6, sent.end());
         EXPECT_NE(tail, end) << "no end sequence";
         if (device[0] == 'L') {
