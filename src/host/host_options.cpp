@@ -181,8 +181,12 @@ std::string host_options_help(const char* program) {
            "                                   heap, 0 to 640 (default 400)\n"
            "  --help, --version\n"
            "\n"
+           "Keys: Ctrl-C and Ctrl-Break (Ctrl-Pause in the window) end the run at once, with\n"
+           "the program's open files closed; Ctrl-Z and Ctrl-\\ are keys of the program.\n"
+           "\n"
            "Exit status: the program's own; 2 for a bad host option; 124 when the key script\n"
-           "is used up and the program waits for a key with no other keyboard.\n";
+           "is used up and the program waits for a key with no other keyboard; 130 after\n"
+           "Ctrl-C or Ctrl-Break.\n";
 }
 
 }  // namespace host

@@ -12,8 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "host/cp437.h"
+#include "host/final_text.h"
 #include "host/front_end.h"
+#include "host/present_pacer.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_painter.h"
 #include "pc/display.h"
@@ -74,7 +75,8 @@ class TerminalFrontEnd final : public FrontEnd {
         raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
         raw.c_oflag &= ~tcflag_t(OPOST);
         raw.c_cflag |= CS8;
-        // No ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ are the PC's keys, not signals.
+        // No ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ are the PC's keys, not signals (Ctrl-C then
+        // ends the run as DOS's break handler does).
         raw.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
@@ -111,13 +113,19 @@ class TerminalFrontEnd final : public FrontEnd {
         if (!started_) return;
         started_ = false;
         present(true);
+        // What the program left on a text screen stays readable after the alternate
+        // screen is gone; a blank screen leaves the last message the program showed.
         pc::TextScreen screen;
-        bool text = pc::display_text_screen(screen);
+        std::string text;
+        if (pc::display_text_screen(screen)) text = final_text(screen);
+        if (text.empty()) text = final_message_;
         restore_terminal();
         for (int number : fatal_signals) signal(number, SIG_DFL);
         signal(SIGWINCH, SIG_DFL);
-        if (text) write_final_text(screen);
+        write_all(text.data(), text.size());
     }
+
+    void set_final_message(const std::string& text) override { final_message_ = text; }
 
   private:
     void read_size() {
@@ -155,9 +163,8 @@ class TerminalFrontEnd final : public FrontEnd {
         uint64_t generation = pc::display_generation();
         auto time = steady::now();
         if (generation == last_generation_) return;
-        if (!now && time - last_present_ < std::chrono::milliseconds(16)) return;
+        if (!now && !pacer_.due(time)) return;
         last_generation_ = generation;
-        last_present_ = time;
         pc::TextScreen screen;
         std::string out;
         if (pc::display_text_screen(screen)) {
@@ -168,30 +175,7 @@ class TerminalFrontEnd final : public FrontEnd {
             out = painter_.paint_graphics(frame);
         }
         write_all(out.data(), out.size());
-    }
-
-    // What the program left on a text screen stays readable after the alternate screen
-    // is gone: the rows down to the last one holding anything, without trailing blanks.
-    static void write_final_text(const pc::TextScreen& screen) {
-        auto blank = [](uint16_t cell) {
-            uint8_t c = uint8_t(cell);
-            return c == 0x00 || c == 0x20 || c == 0xFF;
-        };
-        int last_row = -1;
-        for (int r = 0; r < screen.rows; ++r)
-            for (int c = 0; c < screen.columns; ++c)
-                if (size_t(r * screen.columns + c) < screen.cells.size() &&
-                    !blank(screen.cells[r * screen.columns + c]))
-                    last_row = r;
-        std::string out;
-        for (int r = 0; r <= last_row; ++r) {
-            int end = screen.columns;
-            while (end > 0 && blank(screen.cells[r * screen.columns + end - 1])) --end;
-            for (int c = 0; c < end; ++c)
-                append_utf8(out, cp437_to_unicode(uint8_t(screen.cells[r * screen.columns + c])));
-            out += '\n';
-        }
-        write_all(out.data(), out.size());
+        pacer_.shown(time);
     }
 
     TerminalPainter painter_;
@@ -199,7 +183,8 @@ class TerminalFrontEnd final : public FrontEnd {
     std::string pending_;
     steady::time_point pending_since_{};
     uint64_t last_generation_ = ~uint64_t{0};
-    steady::time_point last_present_{};
+    PresentPacer pacer_;
+    std::string final_message_;
 };
 
 }  // namespace
