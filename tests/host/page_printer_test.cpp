@@ -58,23 +58,9 @@ std::vector<PageRaster> print(PrinterModel model, const Bytes& bytes) {
             printer = std::make_unique<DotMatrixPrinter>(DotMatrixFamily::epson, model == PrinterModel::epson_lq,
                                                          letter_paper, done);
     }
-    Bytes pending;
-    size_t needed = 0;
-    for (uint8_t b : bytes) {
-        pending.push_back(b);
-        if (pending.size() < needed) continue;
-        size_t pos = 0;
-        needed = 0;
-        while (pos < pending.size()) {
-            Step s = printer->step(pending.data() + pos, pending.size() - pos);
-            if (s.used == 0) {
-                needed = s.needed ? s.needed : pending.size() - pos + 1;
-                break;
-            }
-            pos += s.used;
-        }
-        pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(pos));
-    }
+    CommandStream stream;
+    for (uint8_t b : bytes) stream.put(*printer, b);
+    stream.flush(*printer);
     printer->finish();
     return pages;
 }

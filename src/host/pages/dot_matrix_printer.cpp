@@ -5,11 +5,7 @@
 namespace host::pages {
 namespace {
 
-constexpr int64_t inch = units_per_inch;
-// Column 0 of the head sits a quarter inch in from the paper's left edge.
-constexpr int64_t head_left_offset = inch / 4;
-constexpr int64_t default_line_spacing = inch / 6;
-constexpr int64_t pica = inch / 10;
+constexpr int64_t default_line_spacing = six_lines;
 
 constexpr uint8_t esc = 0x1B;
 
