@@ -33,7 +33,11 @@ void install_shipped_files(const char* const* names) {
     const fs::path executable_directory = fs::read_symlink("/proc/self/exe", error).parent_path();
     for (; *names; ++names) {
         if (directory_has(program_directory, *names)) continue;
-        for (const fs::path& source : {executable_directory / *names, fs::path(LUMORA_DATA_DIR) / *names}) {
+        // Beside the program (the build tree), then the data directory of the installation the
+        // program runs from (`cmake --install --prefix` elsewhere than configured), then the configured one.
+        for (const fs::path& source :
+             {executable_directory / *names, executable_directory / LUMORA_DATA_DIR_FROM_BIN / *names,
+              fs::path(LUMORA_DATA_DIR) / *names}) {
             std::error_code copy_error;
             if (fs::is_regular_file(source, copy_error) &&
                 fs::copy_file(source, program_directory / *names, copy_error))

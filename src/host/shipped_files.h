@@ -6,8 +6,9 @@ namespace host {
 
 // For each name of the null-terminated list that the program's directory lacks (in any
 // letter case), copies the file from beside the running executable or, failing that, from
-// the installed data directory. Nothing is reported: a driver that stays missing is
-// reported by the program when it is asked for.
+// the installed data directory (found from the executable's place, then as configured).
+// Nothing is reported: a driver that stays missing is reported by the program when it is
+// asked for.
 void install_shipped_files(const char* const* names);
 
 }  // namespace host
