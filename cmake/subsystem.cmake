@@ -22,13 +22,13 @@ function(lumora_test_suite dir)
     return()
   endif()
   add_executable(test_${dir} ${sources})
-  target_link_libraries(test_${dir} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  target_link_libraries(test_${dir} PRIVATE ${ARGN} lumora_test_support GTest::gtest GTest::gtest_main)
   # Fixtures shared by several suites: #include "common/xyz.h".
   target_include_directories(test_${dir} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${dir} PRIVATE
     LUMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LUMORA_BINARY_DIR="${PROJECT_BINARY_DIR}"
     LUMORA_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
-  gtest_discover_tests(test_${dir} TEST_PREFIX "${dir}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(test_${dir} TEST_PREFIX "${dir}." NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "LUMORA_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
