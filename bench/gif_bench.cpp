@@ -62,6 +62,7 @@ void BM_Reader(benchmark::State& state, const Fixture* f, bool fit) {
         }
         rows = image_info.image_height;
     }
+    if (!drew_through_timed_mode(state)) return;
     state.counters["ns/pixel"] =
         benchmark::Counter(double(image_info.image_width) * rows * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

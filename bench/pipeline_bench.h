@@ -21,6 +21,7 @@
 #include "pc/machine.h"
 #include "settings/settings.h"
 #include "video/detect.h"
+#include "video/drawing.h"
 #include "video/mode_selection.h"
 #include "viewer/file_type.h"
 
@@ -70,6 +71,21 @@ inline void boot_once(uint8_t type) {
     file_type = type;
 }
 
+// The reader benchmarks time the VGA's own 256-colour mode, drawn by the packed-pixel code.
+// Anything else (the user's BIOS entry drawn pixel by pixel through INT 10h, a driver mode)
+// would time another path; such a run is marked as failed instead of giving a ratio.
+constexpr uint16_t timed_drawing_mode = 0x13;
+
+inline bool drew_through_timed_mode(benchmark::State& state) {
+    const uint16_t mode = current_drawing_limits().mode_number;
+    char label[40];
+    std::snprintf(label, sizeof label, "drawing mode %04Xh", mode);
+    state.SetLabel(label);
+    if (mode == timed_drawing_mode) return true;
+    state.SkipWithError("drew through another drawing mode than the one timed");
+    return false;
+}
+
 // Keeps each run's time per iteration so that the ratios can be printed afterwards.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -109,7 +125,8 @@ inline void register_runs(const Fixture (&fixtures)[N], const std::string& refer
 template <size_t N>
 inline void print_speed_ups(const RatioReporter& reporter, const Fixture (&fixtures)[N],
                             const std::string& reference, const char* library) {
-    std::printf("\nspeed-up over %s (%s CPU time / reader CPU time):\n", library, library);
+    std::printf("\nspeed-up over %s (%s CPU time / reader CPU time), VGA mode 13h, drawing mode %04Xh:\n",
+                library, library, timed_drawing_mode);
     for (const Fixture& f : fixtures) {
         auto l = reporter.times.find(reference + "/" + f.file);
         if (l == reporter.times.end()) continue;

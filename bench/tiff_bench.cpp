@@ -74,6 +74,7 @@ void BM_Reader(benchmark::State& state, const Fixture* f, bool fit) {
         }
     }
     close_input();
+    if (!drew_through_timed_mode(state)) return;
     state.counters["ns/pixel"] = benchmark::Counter(
         double(image_info.image_width) * image_info.image_height * double(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

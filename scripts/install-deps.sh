@@ -4,8 +4,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev console-data zlib1g-dev
-  libgif-dev giflib-tools libtiff-dev libtiff-tools imagemagick netpbm ghostscript gifsicle
-  xvfb xauth x11-utils tmux nasm fonts-urw-base35
+  libcairo2-dev libgif-dev giflib-tools libtiff-dev libtiff-tools imagemagick netpbm ghostscript gifsicle
+  xvfb xauth x11-utils tmux nasm fonts-urw-base35 time
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,15 +1,17 @@
 // The browser's main loop: one key per pass, acted on by a chain of checks in which Space
 // becomes Down, and Up and Down may hand on to Left and Right at a column's ends.
 #include "console/browser.h"
+#include "console/browser_dialogs.h"
 #include "console/browser_state.h"
 #include "console/console.h"
 #include "console/directory_scan.h"
 #include "settings/settings.h"
+#include "settings/setup_menu.h"
 #include "support/dos_services.h"
 #include "support/key_codes.h"
 #include "support/strings.h"
 #include "video/bios_services.h"
-#include "video/mode_screen.h"
+#include "video/mode_selection.h"
 #include "viewer/image_loading.h"
 
 namespace {
@@ -63,6 +65,16 @@ void show_image_size() {
     write_word_text(colours, 0);
 }
 
+// After the directory or the type changed: the first page, the cursor on its first cell,
+// no tags.
+void start_new_list() {
+    page_top = 1;
+    cursor_row = 1;
+    cursor_column = 1;
+    clear_tags();
+    redraw_browser();
+}
+
 void new_page(uint16_t top) {
     page_top = top;
     draw_list_page();
@@ -113,11 +125,7 @@ void move_to_end() {
 }  // namespace
 
 void run_browser() {
-    page_top = 1;
-    cursor_row = 1;
-    cursor_column = 1;
-    clear_tags();
-    redraw_browser();
+    start_new_list();
     for (;;) {
         draw_tag_mark(current_entry_number());
         highlight_entry(true);
@@ -156,24 +164,40 @@ void run_browser() {
         } else if (k == 'I' || k == key::ins) {
             show_image_size();
         } else if (k == 'M') {
+            // The whole mode setup, so that the user's BIOS mode entered on the screen reaches
+            // its table entry.
             begin_text_screen();
-            run_mode_screen();
+            uint16_t error_flag = 0;
+            video_mode_setup(1, error_flag);
             redraw_browser();
         } else if (k >= '1' && k <= '9') {
             uint8_t terminator = read_file_numbers(char(k));
             if (selection[0] > 0) {
                 view_selection(terminator == '/');
             } else {
-                // Nothing to view: the entry is emptied again.
-                clear_tags();
+                // Nothing to view: the entry is emptied again, and the tags (which a list without
+                // numbers leaves in place) stay tagged and marked.
                 set_cursor(input_row, input_column);
                 write_char_attr(' ', settings.mode_display_colour, 1);
                 write_char_attr(' ', 0, 79 - input_column);
                 for (uint16_t i = 1; i < next_tag_slot; ++i) draw_tag_mark(selection[i]);
             }
+        } else if (k == 'D') {
+            begin_text_screen();
+            directory_dialog();
+            start_new_list();
+        } else if (k == 'T') {
+            type_dialog();
+            retype_browse_path();
+            start_new_list();
+        } else if (k == 'S') {
+            scale_dialog();
+            redraw_browser();
+        } else if (k == 'O') {
+            setup_menu();
+            redraw_browser();
         } else if (k == 'Q' || k == key::esc) {
             return;
         }
-        // D, T, S and O open dialogs that are not part of the program yet: ignored.
     }
 }

@@ -1,8 +1,8 @@
 #include "console/console.h"
 #include "run/run_program.h"
-#include "run/unbuilt_hooks.h"
 #include "settings/settings.h"
 #include "video/bios_services.h"
+#include "video/video_driver.h"
 #include "video/video_mode.h"
 
 uint16_t title_screen_shown = 0;

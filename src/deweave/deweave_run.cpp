@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "deweave/byte_streams.h"
 #include "deweave/command_line.h"
 #include "deweave/file_checks.h"
 #include "deweave/gif_block_walk.h"
+#include "deweave/output_file.h"
 
 #ifndef DEWEAVE_VERSION
 #define DEWEAVE_VERSION "0"
@@ -54,13 +57,34 @@ void write_help() {
         "Exit status: 0 done, 1 bad command line, 2 input missing, 3 input unreadable, 4 user abort,\n"
         "5 output read-only, 11 input cannot be opened, 12 output cannot be created or written,\n"
         "21 not a GIF file, 22 file cut short, 31 damaged image, 32 colour table cut short,\n"
-        "33 temporary file cannot be made.\n",
+        "33 temporary file cannot be made.\n"
+        "\n"
+        "The output is written beside the old one and takes its place only when the conversion succeeds;\n"
+        "after a failure an earlier output is kept as it was and the partial result goes to its name\n"
+        "followed by .partial.\n",
         stdout);
 }
 
 int usage_error() {
-    std::fputs("\nUsage:  deweave infilename outfilename\n", stderr);
+    std::fputs("\nUsage:  deweave [-n] infilename outfilename\n", stderr);
     return kExitBadCommandLine;
+}
+
+// One line on why the conversion stopped, for the failures that have no message of their own.
+void write_conversion_failure(ConvertResult result) {
+    switch (result) {
+        case kConvertCutShort:
+            std::fputs("Error: Input file ends before its GIF trailer\n", stderr);
+            break;
+        case kConvertBadImage:
+            std::fputs("Error: Input file has a damaged or cut-off image or extension\n", stderr);
+            break;
+        case kConvertCutColours:
+            std::fputs("Error: Input file ends inside a local color table\n", stderr);
+            break;
+        default:  // not a GIF file, the temporary file: said where they happened
+            break;
+    }
 }
 
 }  // namespace
@@ -95,68 +119,73 @@ int run_deweave(int argc, const char* const* argv, std::FILE* answers) {
     struct stat input_info;
     struct stat output_info;
     bool exists = output_exists(output, &output_info);
-    // Another spelling of the input's own name (a link, "./a.gif") would truncate the input.
+    // Another spelling of the input's own name (a link, "./a.gif") would replace the input.
     if (exists && stat(input, &input_info) == 0 && same_file(input_info, output_info)) {
         std::fputs("Error: Same name for Input and Output files\n", stderr);
         return usage_error();
     }
     if (exists) {
+        // Asked before the question: a yes would not make a read-only output writable.
+        if (output_read_only(output, output_info)) {
+            std::fprintf(stderr, "Error: File %s does not have write permission\n", output);
+            return kExitReadOnlyOutput;
+        }
         std::fprintf(stderr, "File %s already exists.  Overwrite ? (y|[n]): ", output);
         std::fflush(stderr);
         if (!read_overwrite_answer(answers)) {
             std::fputs("User abort.\n", stderr);
             return kExitUserAbort;
         }
-        if (output_read_only(output, output_info)) {
-            std::fprintf(stderr, "Error: File %s does not have write permission\n", output);
-            return kExitReadOnlyOutput;
-        }
     }
 
     auto in = std::make_unique<InputStream>();
     auto out = std::make_unique<OutputStream>();
     int in_fd = open(input, O_RDONLY | O_CLOEXEC);
-    if (in_fd < 0) return kExitCannotOpenInput;
+    if (in_fd < 0) {
+        std::fprintf(stderr, "Error: File %s cannot be opened: %s\n", input, std::strerror(errno));
+        return kExitCannotOpenInput;
+    }
     input_attach(*in, in_fd);
-    // Opened without truncating, so that the identity check below sees the file that will be written.
-    int out_fd = open(output, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (out_fd < 0) {
+    OutputTarget target;
+    if (!output_begin(target, output, exists ? &output_info : nullptr)) {
+        std::fprintf(stderr, "Error: File %s cannot be created: %s\n", output, std::strerror(errno));
         input_close(*in);
         return kExitCannotCreateOutput;
     }
-    struct stat opened_input {};
-    struct stat opened_output {};
-    if (fstat(in_fd, &opened_input) != 0 || fstat(out_fd, &opened_output) != 0) {
-        close(out_fd);
-        input_close(*in);
-        return kExitCannotCreateOutput;
-    }
-    if (same_file(opened_input, opened_output)) {
-        close(out_fd);
-        input_close(*in);
-        std::fputs("Error: Same name for Input and Output files\n", stderr);
-        return usage_error();
-    }
-    if (S_ISREG(opened_output.st_mode) && ftruncate(out_fd, 0) != 0) {
-        close(out_fd);
-        input_close(*in);
-        return kExitCannotCreateOutput;
-    }
-    output_attach(*out, out_fd);
+    output_attach(*out, target.fd);
 
     Conversion job;
     job.in = in.get();
     job.out = out.get();
     job.convert_interlaced = line.convert_interlaced;
+    job.output_folder = folder_of(target.path);
     ConvertResult result = convert_gif(job);
     std::fflush(stdout);
     bool written = output_close(*out);
     input_close(*in);
     if (!written) {
+        output_discard(target);
         std::fprintf(stderr, "Error: File %s cannot be written\n", output);
         return kExitCannotCreateOutput;
     }
-    return result == kConvertDone ? kExitDone : kExitConversionBase + static_cast<int>(result);
+    if (result == kConvertDone) {
+        if (!output_commit(target)) {
+            std::fprintf(stderr, "Error: File %s cannot be written: %s\n", output, std::strerror(errno));
+            return kExitCannotCreateOutput;
+        }
+        return kExitDone;
+    }
+    write_conversion_failure(result);
+    std::string partial;
+    output_keep_partial(target, partial);
+    if (exists && S_ISREG(output_info.st_mode)) {
+        std::fprintf(stderr, "File %s is kept as it was", output);
+        if (partial.empty())
+            std::fputs("\n", stderr);
+        else
+            std::fprintf(stderr, "; the partial output is in %s\n", partial.c_str());
+    }
+    return kExitConversionBase + static_cast<int>(result);
 }
 
 }  // namespace deweave

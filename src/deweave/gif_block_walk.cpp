@@ -66,7 +66,7 @@ ImageFailure convert_image(Conversion& job) {
 
     std::printf("\nInterlaced Image: Width= %d Height= %d\n", shape.width, shape.height);
     TempFile temp;
-    if (!temp_create(temp)) {
+    if (!temp_create(temp, job.output_folder)) {
         std::fputs("Error: Unable to open temp file\n", stderr);
         return kImageTemp;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "deweave/byte_streams.h"
 
@@ -13,6 +14,7 @@ struct Conversion {
     OutputStream* out = nullptr;
     bool convert_interlaced = true;  // false (option -n): every image is copied unchanged
     unsigned screen_bits = 1;        // bits per pixel from the logical screen descriptor
+    std::string output_folder;       // where the temporary file may go when the current folder is closed
 };
 
 // Results of convert_gif; the utility's exit status is 20 + the result.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "deweave/byte_streams.h"
 
@@ -16,26 +17,37 @@ constexpr size_t kTempBufferSize = 1 << 20;
 
 // O_EXCL with O_CREAT refuses an existing name, a symbolic link included, so a planted link is never
 // followed and no file of someone else's is opened. The name is removed as soon as the file is open.
-int create_exclusive() {
-    int fd = open(kTempFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+// `folder` is empty for the current folder.
+int create_exclusive(const std::string& folder) {
+    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    const std::string name = prefix + kTempFileName;
+    int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        unlink(kTempFileName);
+        unlink(name.c_str());
         return fd;
     }
     if (errno != EEXIST) return -1;
-    char unique[] = "DEWEAVE.XXXXXX";  // mkostemp opens with O_CREAT | O_EXCL as well
-    fd = mkostemp(unique, O_CLOEXEC);
-    if (fd >= 0) unlink(unique);
+    std::string unique = prefix + "DEWEAVE.XXXXXX";  // mkostemp opens with O_CREAT | O_EXCL as well
+    fd = mkostemp(unique.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(unique.c_str());
     return fd;
 }
 
 }  // namespace
 
-bool temp_create(TempFile& temp) {
+bool temp_create(TempFile& temp, const std::string& output_folder) {
     temp.write_failed = false;
     temp.pending.clear();
-    temp.fd = create_exclusive();
-    return temp.fd >= 0;
+    // The current folder first; where nothing can be made there (a read-only folder), the
+    // output's folder, then the system's temporary folder.
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string folders[] = {"", output_folder.empty() ? "." : output_folder,
+                                   tmpdir != nullptr && *tmpdir != 0 ? tmpdir : "/tmp"};
+    for (const std::string& folder : folders) {
+        temp.fd = create_exclusive(folder);
+        if (temp.fd >= 0) return true;
+    }
+    return false;
 }
 
 void temp_write(TempFile& temp, const uint8_t* bytes, size_t n) {

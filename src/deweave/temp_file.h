@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace deweave {
@@ -16,10 +17,12 @@ struct TempFile {
     std::vector<uint8_t> pending;  // bytes not yet written
 };
 
-// Creates the file; false when it cannot be created. It never opens an existing file: when a file (or a
-// link) of that name is already there, a fresh unique "DEWEAVE.xxxxxx" is made instead. The name is removed
-// again at once, so that nothing is left behind whatever happens next; the open descriptor keeps the data.
-bool temp_create(TempFile& temp);
+// Creates the file in the current folder, or, when nothing can be made there, in `output_folder` (empty:
+// the current one) or the system's temporary folder ($TMPDIR, else /tmp); false when none will take it. It
+// never opens an existing file: when a file (or a link) of that name is already there, a fresh unique
+// "DEWEAVE.xxxxxx" is made instead. The name is removed again at once, so that nothing is left behind
+// whatever happens next; the open descriptor keeps the data.
+bool temp_create(TempFile& temp, const std::string& output_folder);
 void temp_write(TempFile& temp, const uint8_t* bytes, size_t n);
 // Writes out what is pending; false when any write failed.
 bool temp_flush(TempFile& temp);

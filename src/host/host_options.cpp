@@ -34,9 +34,9 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
         error = "--" + name + " takes no value";
         return false;
     };
-    static const char* const known[] = {"help", "version", "square-pixels", "display", "adapter",
-                                        "keys", "clock",   "lpt1",          "lpt2",    "lpt3",
-                                        "com1", "com2",    "snap-on-exit",  "scale"};
+    static const char* const known[] = {
+        "help", "version", "square-pixels", "display", "adapter",      "keys",  "clock", "lpt1",
+        "lpt2", "lpt3",    "com1",          "com2",    "snap-on-exit", "scale", "xms",   "far-heap"};
     if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {
         error = "--" + name + ": unknown host option (try --help)";
         return false;
@@ -107,11 +107,26 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
         o.snap_on_exit = value;
         return true;
     }
-    if (name == "scale") {
+    auto whole_number = [&](long low, long high, long& n) {
         char* end = nullptr;
-        long n = std::strtol(value.c_str(), &end, 10);
-        if (*end != 0 || n < 1 || n > 16) return bad_value("should be a whole number from 1 to 16");
+        n = std::strtol(value.c_str(), &end, 10);
+        return *end == 0 && value[0] != '-' && value[0] != '+' && n >= low && n <= high;
+    };
+    long n = 0;
+    if (name == "scale") {
+        if (!whole_number(1, 16, n)) return bad_value("should be a whole number from 1 to 16");
         o.scale = static_cast<int>(n);
+        return true;
+    }
+    if (name == "xms") {
+        // The XMS interface counts kilobytes in 16 bits.
+        if (!whole_number(0, 65535, n)) return bad_value("should be kilobytes from 0 (no driver) to 65535");
+        o.xms_kilobytes = uint32_t(n);
+        return true;
+    }
+    if (name == "far-heap") {
+        if (!whole_number(0, 640, n)) return bad_value("should be kilobytes from 0 to 640");
+        o.far_heap_kilobytes = uint32_t(n);
         return true;
     }
     return false;  // not reached: every known name is handled above
@@ -152,10 +167,18 @@ std::string host_options_help(const char* program) {
            "                                   {wait N} (tenths), {snap NAME}, {{} and {}}\n"
            "  --clock=real|virtual[@HH:MM:SS]  clock (default virtual with --display=none)\n"
            "  --lpt1=SINK ... --lpt3=SINK, --com1=SINK, --com2=SINK\n"
-           "                                   where a port's bytes go: a file, or |command\n"
+           "                                   where a port's bytes go: a file, |command, or\n"
+           "                                   pages:[PRINTER,PAPER:]NAME, a printer drawing\n"
+           "                                   NAME-1.png ... and NAME.pdf (PRINTER: auto, epson-fx,\n"
+           "                                   epson-lq, ibm, ibm-x24, okidata, laserjet, thinkjet,\n"
+           "                                   postscript; PAPER: letter, a4)\n"
            "  --snap-on-exit=NAME              write NAME.png (and NAME.txt) when the program ends\n"
            "  --square-pixels                  window: show pixels square, not the monitor's aspect\n"
            "  --scale=N                        window: whole-number scale of the picture\n"
+           "  --xms=KB                         extended memory behind the XMS driver, 0 for no\n"
+           "                                   driver (default 4096)\n"
+           "  --far-heap=KB                    conventional memory left for the program's far\n"
+           "                                   heap, 0 to 640 (default 400)\n"
            "  --help, --version\n"
            "\n"
            "Exit status: the program's own; 2 for a bad host option; 124 when the key script\n"

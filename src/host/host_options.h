@@ -24,6 +24,10 @@ struct HostOptions {
     std::string snap_on_exit;
     bool square_pixels = false;
     int scale = 0;  // 0: the window chooses
+    // Memory of the machine: extended memory behind the XMS driver (0: no driver) and the
+    // conventional memory left to the program's far heap, in kilobytes.
+    uint32_t xms_kilobytes = pc::MachineConfig{}.xms_kilobytes;
+    uint32_t far_heap_kilobytes = pc::MachineConfig{}.far_heap_bytes / 1024;
     bool help = false;
     bool version = false;
     int first_program_argument = 1;  // index into argv

@@ -18,6 +18,7 @@
 #include "host/host_options.h"
 #include "host/port_sink_files.h"
 #include "host/script_player.h"
+#include "host/shipped_files.h"
 #include "host/snapshot.h"
 #include "pc/clock.h"
 #include "pc/display.h"
@@ -100,7 +101,8 @@ Display choose_display(Display asked) {
 
 }  // namespace
 
-int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_name, const char* program_help) {
+int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_name, const char* program_help,
+                const char* const* shipped_files) {
     HostOptions options;
     std::string error;
     if (!parse_host_options(argc, argv, options, error)) {
@@ -127,7 +129,10 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     config.adapter = options.adapter;
     config.virtual_clock = options.virtual_clock;
     config.clock_start_hundredths = options.clock_start_hundredths;
+    config.xms_kilobytes = options.xms_kilobytes;
+    config.far_heap_bytes = options.far_heap_kilobytes * 1024;
     pc::boot(config);
+    if (shipped_files) install_shipped_files(shipped_files);
     if (!open_port_sinks(options, error)) {
         close_port_sinks();
         std::fprintf(stderr, "%s: %s\n", program_name, error.c_str());

@@ -10,7 +10,8 @@ using ProgramEntry = int (*)(int argc, char** argv);
 // after restoring the screen. Returns 2 for a bad host option, 124 when the key script
 // is used up while the program waits for a key that nobody can type.
 // `program_help` follows the host options in --help: the program's own options.
+// `shipped_files` (null-terminated) are installed into the program's directory on first use.
 int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_name,
-                const char* program_help = nullptr);
+                const char* program_help = nullptr, const char* const* shipped_files = nullptr);
 
 }  // namespace host

@@ -43,6 +43,8 @@ uint16_t dos_write(uint16_t handle, const void* buffer, uint16_t count, uint16_t
 // 42h: method 0 from the start, 1 from the current position, 2 from the end.
 uint16_t dos_seek(uint16_t handle, uint8_t method, int32_t offset, uint32_t& position);
 uint16_t dos_delete(const char* name);                          // 41h
+// 56h: the new name must not exist yet (05h), its directory must (03h); one drive only.
+uint16_t dos_rename(const char* old_name, const char* new_name);
 uint16_t dos_get_attributes(const char* name, uint16_t& attributes);  // 43h/00h
 uint16_t dos_set_attributes(const char* name, uint16_t attributes);   // 43h/01h: read-only bit only
 

@@ -238,6 +238,22 @@ uint16_t dos_delete(const char* name) {
     return 0;
 }
 
+uint16_t dos_rename(const char* old_name, const char* new_name) {
+    ResolvedName from = resolve_dos_name(old_name, false);
+    if (from.device != Device::none) return dos_error::access_denied;
+    if (from.error) return from.error;
+    if (from.host_path.empty()) return dos_error::file_not_found;
+    ResolvedName to = resolve_dos_name(new_name, false);
+    if (to.device != Device::none) return dos_error::access_denied;
+    if (to.error) return to.error;
+    if (!to.name_valid || to.last == "." || to.last == "..") return dos_error::path_not_found;
+    // DOS never replaces a file by renaming another onto it.
+    if (!to.host_path.empty()) return dos_error::access_denied;
+    std::string path = host_join(to.directory, new_host_name(to.last));
+    if (::rename(from.host_path.c_str(), path.c_str()) != 0) return open_error(errno);
+    return 0;
+}
+
 uint16_t dos_get_attributes(const char* name, uint16_t& attributes) {
     ResolvedName resolved = resolve_dos_name(name, false);
     if (resolved.device != Device::none) return dos_error::file_not_found;

@@ -114,6 +114,9 @@ void int21_dos(Registers& r) {
         case 0x41:
             finish(r, dos_delete(name_of(r)));
             break;
+        case 0x56:
+            finish(r, dos_rename(name_of(r), static_cast<const char*>(r.second_pointer)));
+            break;
         case 0x42: {
             uint32_t position = 0;
             uint16_t error = dos_seek(r.bx, r.al(), int32_t(uint32_t(r.cx) << 16 | r.dx), position);

@@ -19,6 +19,7 @@ void boot(const MachineConfig& config) {
     clock_power_on(config);
     dos_power_on(config);
     xms_power_on(config.xms_kilobytes);
+    driver_area_power_on();
     video_power_on(config.adapter);
 }
 

@@ -15,8 +15,6 @@ constexpr uint32_t memory_size = 0x100000;
 constexpr uint32_t video_start = 0xA0000;
 constexpr uint32_t rom_start = 0xC0000;
 constexpr uint16_t bios_segment = 0x0040;
-// IBM's dummy interrupt handler: an IRET in the system ROM.
-constexpr uint16_t dummy_handler_offset = 0xFF53;
 
 uint8_t ram[memory_size];
 
@@ -90,10 +88,10 @@ void memory_power_on() {
     for (int n = 0; n < 256; ++n) {
         ram[n * 4] = uint8_t(dummy_handler_offset);
         ram[n * 4 + 1] = uint8_t(dummy_handler_offset >> 8);
-        ram[n * 4 + 2] = 0x00;
-        ram[n * 4 + 3] = 0xF0;
+        ram[n * 4 + 2] = uint8_t(dummy_handler_segment);
+        ram[n * 4 + 3] = uint8_t(dummy_handler_segment >> 8);
     }
-    ram[linear_address(0xF000, dummy_handler_offset)] = 0xCF;  // IRET
+    ram[linear_address(dummy_handler_segment, dummy_handler_offset)] = 0xCF;  // IRET
     // Reset vector, BIOS date and the model byte FCh (AT class).
     ram[linear_address(0xF000, 0xFFF0)] = 0xEA;
     std::memcpy(ram + linear_address(0xF000, 0xFFF5), "01/10/84", 8);

@@ -23,6 +23,11 @@ void poke_block(uint16_t segment, uint16_t offset, const uint8_t* src, uint16_t 
 // the ROM font or the environment block. `count` bytes from there stay inside the 1 MB.
 uint8_t* memory_pointer(uint16_t segment, uint16_t offset, uint32_t count = 1);
 
+// IBM's dummy interrupt handler, an IRET in the system ROM: where every vector points until
+// a part installs its own (the model's BIOS and DOS services answer without one).
+constexpr uint16_t dummy_handler_segment = 0xF000;
+constexpr uint16_t dummy_handler_offset = 0xFF53;
+
 // Interrupt vector n as segment:offset (0000:n*4).
 void get_interrupt_vector(uint8_t n, uint16_t& segment, uint16_t& offset);
 

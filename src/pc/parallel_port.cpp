@@ -1,6 +1,7 @@
 // The printer adapters. A byte written to the data latch goes to the printer when the
-// strobe line (control bit 0) is pulsed; the printer here is always on line and ready,
-// and hands each byte to the host's sink.
+// strobe line (control bit 0) is pulsed. A printer attached (a host sink that works) is
+// always on line and ready and hands each byte to the sink; with none attached the status
+// lines read busy, paper out and selected, as DOS sees an empty printer port.
 #include <array>
 
 #include "pc/port_devices.h"
@@ -22,6 +23,9 @@ std::array<ParallelPort, 3> parallel_ports{
 // bit 4 selected, bit 3 error (low active). A ready printer reads D8h, which the BIOS
 // turns into its status 90h.
 constexpr uint8_t ready_status = 0xD8;
+// Nothing attached: busy (bit 7 low), paper out and selected high, no error; the BIOS
+// makes this 30h and times out waiting for the busy line.
+constexpr uint8_t no_printer_status = 0x78;
 
 ParallelPort* find(uint16_t port) {
     for (auto& p : parallel_ports) {
@@ -40,7 +44,7 @@ uint8_t parallel_port_in(uint16_t port) {
         case 0:
             return p->data;
         case 1:
-            return ready_status;
+            return port_attached(p->device) ? ready_status : no_printer_status;
         default:
             return uint8_t(p->control | 0xE0);
     }

@@ -19,7 +19,11 @@ void serial_port_out(uint16_t port, uint8_t value);
 void parallel_ports_power_on();
 void serial_ports_power_on();
 
-// Hands one byte to the device's sink.
+// Hands one byte to the device's sink (dropped when nothing is attached).
 void port_sink_send(PortDevice device, uint8_t value);
+// A device is attached: it has a sink that has not failed.
+bool port_attached(PortDevice device);
+// The next byte a serial device sends back, or -1.
+int port_talk_back(PortDevice device);
 
 }  // namespace pc

@@ -13,6 +13,7 @@ void keyboard_power_on();  // empty type-ahead buffer, shift flags
 void clock_power_on(const MachineConfig& config);
 void dos_power_on(const MachineConfig& config);  // closes handles, builds PSP and environment
 void xms_power_on(uint32_t kilobytes);
+void driver_area_power_on();  // IRET instructions throughout
 
 // A keyboard or clock poll that found nothing new. With the real clock, polls that come
 // back to back sleep about a millisecond so that a busy wait does not burn a core.

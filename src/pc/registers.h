@@ -11,6 +11,7 @@ struct Registers {
     bool carry = false;  // set on return when the service failed
     bool zero = false;   // ZF on return (INT 16h function 01h, DOS 06h)
     void* pointer = nullptr;
+    void* second_pointer = nullptr;  // ES:DI of a service that takes two addresses (DOS 56h)
 
     uint8_t al() const { return ax & 0xFF; }
     uint8_t ah() const { return ax >> 8; }

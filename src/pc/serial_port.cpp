@@ -1,6 +1,7 @@
 // The serial chips (8250 register set). Bytes written to the transmit register go to the
-// host's sink at once, so the transmitter always reads empty; nothing is ever received.
-// The modem lines show a device that is switched on (DSR, CTS and carrier).
+// host's sink at once, so the transmitter always reads empty. A byte the device sends back
+// (the host's talk-back) waits in the receive register until read. The modem lines show
+// a device that is switched on (DSR, CTS and carrier) while one is attached.
 #include <array>
 
 #include "pc/port_devices.h"
@@ -16,19 +17,28 @@ struct SerialPort {
     uint8_t modem_control = 0;
     uint8_t scratch = 0;
     uint16_t divisor = 12;  // 9600 bit/s
+    int received = -1;      // receive buffer register: a byte not yet read, or -1
 };
 
 std::array<SerialPort, 2> serial_ports{{{0x3F8, PortDevice::com1}, {0x2F8, PortDevice::com2}}};
 
 constexpr uint8_t line_status_idle = 0x60;  // transmit holding and shift registers empty
-constexpr uint8_t modem_status_on = 0xB0;   // carrier detect, data set ready, clear to send
-constexpr uint8_t divisor_latch = 0x80;     // line control bit 7
+constexpr uint8_t line_data_ready = 0x01;
+constexpr uint8_t modem_status_on = 0xB0;  // carrier detect, data set ready, clear to send
+constexpr uint8_t modem_status_off = 0x00;
+constexpr uint8_t divisor_latch = 0x80;  // line control bit 7
 
 SerialPort* find(uint16_t port) {
     for (auto& p : serial_ports) {
         if (port >= p.base && port <= p.base + 7) return &p;
     }
     return nullptr;
+}
+
+// Takes the device's next byte into the receive register when that is empty.
+bool data_ready(SerialPort* p) {
+    if (p->received < 0) p->received = port_talk_back(p->device);
+    return p->received >= 0;
 }
 
 }  // namespace
@@ -39,8 +49,13 @@ uint8_t serial_port_in(uint16_t port) {
     SerialPort* p = find(port);
     bool dlab = p->line_control & divisor_latch;
     switch (port - p->base) {
-        case 0:
-            return dlab ? uint8_t(p->divisor) : 0x00;  // receive buffer: nothing arrived
+        case 0: {
+            if (dlab) return uint8_t(p->divisor);
+            if (!data_ready(p)) return 0x00;
+            uint8_t byte = uint8_t(p->received);
+            p->received = -1;
+            return byte;
+        }
         case 1:
             return dlab ? uint8_t(p->divisor >> 8) : p->interrupt_enable;
         case 2:
@@ -50,9 +65,9 @@ uint8_t serial_port_in(uint16_t port) {
         case 4:
             return p->modem_control;
         case 5:
-            return line_status_idle;
+            return uint8_t(line_status_idle | (data_ready(p) ? line_data_ready : 0));
         case 6:
-            return modem_status_on;
+            return port_attached(p->device) ? modem_status_on : modem_status_off;
         default:
             return p->scratch;
     }
@@ -97,6 +112,7 @@ void serial_ports_power_on() {
         p.modem_control = 0;
         p.scratch = 0;
         p.divisor = 12;
+        p.received = -1;
     }
 }
 

@@ -24,9 +24,14 @@ void end_pending_run(uint32_t& x, uint32_t& run, int black) {
     run = 0;
 }
 
+// Eleven zeros begin an EOL (fill bits before it add more); no run's code holds as many.
+bool at_eol(CcittBits& bits) { return bits.want(11) && bits.peek(11) == 0; }
+
 // Runs beyond the width (Group 3 rows end at their EOL, not at the width) are written
 // while they stay below ccitt_row_limit; the pipeline shows the first `width` pixels.
-RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width) {
+// Rows without EOLs (`rows_end_at_width`) end at the width instead, without the byte
+// alignment of modified Huffman, and an EOL that follows one all the same is its end.
+RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width, bool rows_end_at_width) {
     const CcittTree* trees[2] = {&ccitt_tree(0), &ccitt_tree(1)};
     uint32_t x = 0;
     uint32_t run = 0;
@@ -41,6 +46,10 @@ RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width) {
             run = 0;
             black ^= 1;
             if (x >= width && mode == CcittMode::modified_huffman) return RowEnd::complete;
+            if (x >= width && rows_end_at_width) {
+                if (at_eol(bits) && !bits.skip_to_one()) return RowEnd::last_row;
+                return RowEnd::complete;
+            }
         } else if (value <= ccitt_longest_run) {
             run += value;
             if (x + run >= ccitt_row_limit) return fault(x, width);
@@ -60,27 +69,26 @@ RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width) {
     }
 }
 
-// Group 3 data begin with an EOL: bits are read until the last twelve are 000000000001.
-void skip_first_eol(CcittBits& bits) {
-    uint32_t last12 = 0xFFF;  // twelve bits must be read before they can be an EOL
-    while (bits.want(1)) {
-        last12 = (last12 << 1 | uint32_t(bits.acc >> 63)) & 0xFFF;
-        bits.drop(1);
-        if (last12 == 1) return;
-    }
-}
-
 }  // namespace
 
 void ccitt_1d_strip(CcittMode mode, uint16_t fill_order, uint32_t rows_per_strip, uint16_t width,
                     uint16_t height) {
     CcittBits bits;
     bits.start(fill_order);
-    if (mode == CcittMode::group3) skip_first_eol(bits);
+    // Group 3 data begin with an EOL (after any fill bits), and their rows end at EOLs.
+    // Some writers leave all EOLs out: a strip that does not begin with one is read with
+    // rows that end at the width, as readers of such files do, rather than run together.
+    bool rows_end_at_width = false;
+    if (mode == CcittMode::group3) {
+        if (at_eol(bits))
+            bits.skip_to_one();
+        else
+            rows_end_at_width = true;
+    }
     uint32_t rows_done = 0;
     for (;;) {
         if (mode == CcittMode::modified_huffman) bits.align();
-        RowEnd end = decode_row(bits, mode, width);
+        RowEnd end = decode_row(bits, mode, width, rows_end_at_width);
         if (end == RowEnd::strip_over) return;
         put_image_row();
         ++rows_done;

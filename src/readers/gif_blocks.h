@@ -5,8 +5,13 @@
 extern uint8_t gif_show_info;
 extern uint8_t gif_no_pause;
 
-// The waits and the disposal that follow every image and plain-text block.
+// The waits that follow every image and plain-text block; its disposal is kept for
+// gif_dispose_pending.
 void gif_after_block();
+// Before the next image or plain-text block: the disposal of the block before it.
+void gif_dispose_pending();
+// The file ended (or the decode stopped): the last block is not disposed.
+void gif_drop_pending();
 // Clears the graphic control values and puts the global colours back in force.
 void gif_reset_block_state();
 // Reads and drops data sub-blocks up to and including the terminator.

@@ -34,6 +34,14 @@ uint8_t* segment_pixels(SavedRowSegment* s) { return reinterpret_cast<uint8_t*>(
 SavedRowSegment* saved_head = nullptr;
 SavedRowSegment* saved_tail = nullptr;
 
+// The disposal of the block drawn last, carried out only when another block follows: the
+// file's last image stays on the screen.
+struct PendingDisposal {
+    uint16_t method = 0;
+    uint16_t left = 0, top = 0, width = 0, height = 0;
+};
+PendingDisposal pending;
+
 }  // namespace
 
 void gif_drop_saved() {
@@ -94,9 +102,10 @@ void gif_restore_background() {
     info.transparency_on = 0;
     row_x = 0;
     row_y = info.image_top;
-    // The image may have ended at the bottom of the view; the fill is a new pass.
+    // The image may have ended at the bottom of the view; the fill is a new pass. A key
+    // typed during it does not leave part of the rectangle unfilled.
     image_done = 0;
-    for (uint16_t n = 0; n < info.image_height && !stop_requested && !image_done; ++n) {
+    for (uint16_t n = 0; n < info.image_height && !image_done; ++n) {
         std::memset(row_buffer, info.background_index, info.image_width);
         gif_row_done();
     }
@@ -112,9 +121,26 @@ void gif_after_block() {
             if (wait_key_seconds(uint16_t(delay_hundredths / 100)) == key_escape) stop_requested = 1;
         }
     }
-    if (disposal_method == 2) {
+    const ImageInfo& info = image_info;
+    pending = {disposal_method, info.image_left, info.image_top, info.image_width, info.image_height};
+}
+
+void gif_dispose_pending() {
+    const PendingDisposal disposal = pending;
+    pending.method = 0;
+    if (disposal.method == 2) {
+        // The next block's graphic control is already in force: only the rectangle of
+        // the block before is filled, and the new values are kept.
+        ImageInfo& info = image_info;
+        const ImageInfo kept = info;
+        info.image_left = disposal.left;
+        info.image_top = disposal.top;
+        info.image_width = disposal.width;
+        info.image_height = disposal.height;
         gif_restore_background();
-    } else if (disposal_method == 3) {
+        info = kept;
+        image_done = 0;
+    } else if (disposal.method == 3) {
         uint16_t failed = 0;
         gif_restore_saved(failed);
         if (failed) {
@@ -123,6 +149,8 @@ void gif_after_block() {
         }
     }
 }
+
+void gif_drop_pending() { pending.method = 0; }
 
 void gif_reset_block_state() {
     ImageInfo& info = image_info;

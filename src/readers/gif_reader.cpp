@@ -12,6 +12,8 @@
 #include "readers/gif_blocks.h"
 #include "lzw/gif_lzw_decoder.h"
 #include "readers/lzw_decoder.h"
+#include "readers/preload_store.h"
+#include "settings/settings.h"
 #include "viewer/colour_map.h"
 #include "viewer/graphics_text.h"
 #include "viewer/image_mode.h"
@@ -39,6 +41,10 @@ uint8_t gif_show_info = 0;
 uint8_t gif_no_pause = 0;
 
 namespace {
+
+// multi_block_file as the preload pass found it: replays of a file of one image and no
+// extensions end the decode after the image, others read on through the blocks.
+uint8_t gif_preload_multi_block = 0;
 
 constexpr uint8_t image_separator = 0x2C;
 constexpr uint8_t extension_introducer = 0x21;
@@ -96,6 +102,7 @@ void gif_read_graphic_control() {
 
 void gif_draw_plain_text() {
     ImageInfo& info = image_info;
+    gif_dispose_pending();
     if (disposal_method == 3) gif_start_saving();
     read_byte();  // block size
     info.image_left = read_word();
@@ -199,6 +206,7 @@ void skip_rest_of_image_data() {
 void gif_read_image(uint16_t& failed) {
     ImageInfo& info = image_info;
     info.bits_per_output_pixel = 8;
+    gif_dispose_pending();
     if (disposal_method == 3) gif_start_saving();
     failed = 0;
     info.image_left = read_word();
@@ -216,10 +224,10 @@ void gif_read_image(uint16_t& failed) {
     info.colour_count = uint16_t(1u << image_bits);
     if (local_table) read_colour_table(info.palette, info.colour_count);
 
-    // The row buffer holds 7211 pixels; a wider (or empty) image is refused as the
-    // logical screen is.
+    // The row buffer holds 7211 pixels; a wider image is refused as the logical screen
+    // is, an empty one as no picture.
     if (info.image_width == 0 || info.image_width > gif_max_width) {
-        show_error(error_code::image_too_wide);
+        show_error(info.image_width == 0 ? error_code::not_gif : error_code::image_too_wide);
         failed = 1;
         return;
     }
@@ -246,10 +254,63 @@ void gif_read_image(uint16_t& failed) {
     lzw_start_data();
     gif_failed = 0;
 
+    if (preload_pass) {
+        uint16_t no_room = 0;
+        preload_begin(gif_image_number, info.image_width, info.image_height, no_room);
+        if (no_room) {
+            gif_skip_sub_blocks();
+            return;
+        }
+    } else if (settings.preload_mode != 0) {
+        uint16_t not_found = 1;
+        preload_replay(gif_image_number, info.image_width, uint16_t(info.image_height + info.image_top),
+                       not_found);
+        if (!not_found) {
+            if (gif_preload_multi_block)
+                gif_skip_sub_blocks();
+            else
+                stop_requested = 1;
+            return;
+        }
+    }
+
     lzw_decode_image(min_code_size, uint16_t(info.colour_count - 1), info.image_width);
     failed = gif_failed;
-    if (failed) return;
+    if (failed) {
+        // The images stored so far go too: the viewing pass decodes the file and reports.
+        if (preload_pass) preload_release_all();
+        return;
+    }
     if (!lzw_met_terminator) skip_rest_of_image_data();
+}
+
+// Without a global colour table the header's size bits describe nothing: the colours the
+// picture needs are those of its first image's local table, found by walking the blocks
+// up to that image's descriptor (extensions are passed over) and coming back. 256 when no
+// image with a local table comes first.
+uint16_t colours_of_first_image() {
+    constexpr uint16_t unknown = 256;
+    auto skip_sub_blocks = [] {
+        for (;;) {
+            uint8_t count = next_byte_value();
+            if (input_ended()) return false;
+            if (count == 0) return true;
+            for (uint8_t i = 0; i < count; ++i) next_byte_value();
+        }
+    };
+    for (;;) {
+        uint8_t introducer = next_byte_value();
+        if (input_ended() || introducer == trailer) return unknown;
+        if (introducer == extension_introducer) {
+            next_byte_value();  // label
+            if (!skip_sub_blocks()) return unknown;
+        } else if (introducer == image_separator) {
+            for (int i = 0; i < 8; ++i) next_byte_value();  // position and size
+            uint8_t packed = next_byte_value();
+            if (input_ended() || !(packed & 0x80)) return unknown;
+            return uint16_t(1u << ((packed & 7) + 1));
+        }
+    }
 }
 
 }  // namespace
@@ -311,7 +372,16 @@ void gif_read_header(uint8_t show_info, uint16_t& failed) {
         write_text("\r\n");
     }
 
-    if (uint16_t(info.screen_width - 1) > gif_max_width - 1) {
+    if (!global_table) {
+        info.colour_count = colours_of_first_image();
+        seek_input(first_block_pos, status);
+    }
+
+    // An empty logical screen is no picture at all, not a wide one.
+    if (info.screen_width == 0 || info.screen_height == 0) {
+        show_error(error_code::not_gif);
+        failed = 1;
+    } else if (info.screen_width > gif_max_width) {
         show_error(error_code::image_too_wide);
         failed = 1;
     }
@@ -326,6 +396,7 @@ void gif_decode(uint8_t no_pause, uint16_t& failed) {
     fills_screen = 0;
     multi_block_file = 0;
     gif_drop_saved();
+    gif_drop_pending();
     // Whatever the display was set up for since the last decode, the first block sets it
     // up for its own colours.
     mapped_count = 0;
@@ -364,7 +435,10 @@ void gif_decode(uint8_t no_pause, uint16_t& failed) {
         if (stop_requested) break;
     }
     if (gif_image_number > 1) multi_block_file = 1;
-    // A stopped picture leaves no segments behind for the next one.
+    if (preload_pass) gif_preload_multi_block = multi_block_file;
+    // A stopped picture leaves no segments behind for the next one; the last block is
+    // not disposed.
+    gif_drop_pending();
     gif_drop_saved();
 }
 

@@ -12,7 +12,7 @@
 #include "readers/error_codes.h"
 #include "readers/image_info.h"
 #include "settings/settings.h"
-#include "viewer/image_loading_preload.h"
+#include "readers/preload_store.h"
 #include "viewer/image_mode.h"
 #include "viewer/row_interface.h"
 

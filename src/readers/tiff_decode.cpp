@@ -14,7 +14,7 @@
 #include "readers/tiff_reader.h"
 #include "readers/tiff_samples.h"
 #include "settings/settings.h"
-#include "viewer/image_loading_preload.h"
+#include "readers/preload_store.h"
 #include "viewer/row_interface.h"
 
 namespace {
@@ -48,6 +48,16 @@ bool seek_to(uint32_t position) {
 
 bool should_stop() { return stop_requested || image_done; }
 
+// Keeps the colour samples of each pixel of an unpacked row and drops the extra ones
+// (alpha) that follow them.
+void drop_extra_samples(uint16_t width) {
+    const uint16_t all = tiff_samples_per_pixel;
+    const uint16_t kept = tiff_colour_samples();
+    if (all <= kept) return;
+    for (uint32_t x = 0; x < width; ++x)
+        for (uint16_t c = 0; c < kept; ++c) row_buffer[x * kept + c] = row_buffer[x * all + c];
+}
+
 // Uncompressed rows up to the strip's end.
 void uncompressed_strip(uint32_t strip_end) {
     const ImageInfo& info = image_info;
@@ -55,10 +65,12 @@ void uncompressed_strip(uint32_t strip_end) {
     const uint32_t bytes = (uint32_t(tiff_bits_per_sample) * count + 7) / 8;
     while (row_y < strip_end && row_y < info.image_height && !should_stop()) {
         // Rows the scale drops are passed over unread.
-        if (row_wanted())
+        if (row_wanted()) {
             unpack_samples(tiff_fill_order, tiff_bits_per_sample, count);
-        else
+            drop_extra_samples(info.image_width);
+        } else {
             skip_input_bytes(bytes);
+        }
         put_image_row();
     }
 }
@@ -75,6 +87,7 @@ void packbits_strip(uint32_t bytes_per_row) {
         } else {
             packbits_bytes(row_bytes, uint16_t(bytes_per_row), order);
             unpack_row_bytes(row_bytes, 1, tiff_bits_per_sample, count);
+            drop_extra_samples(info.image_width);
         }
         put_image_row();
     }

@@ -39,6 +39,8 @@ namespace {
 constexpr uint8_t type_size[6] = {0, 1, 1, 2, 4, 8};
 constexpr uint16_t type_short = 3;
 constexpr uint16_t first_private_tag = 32768;
+// SBYTE .. DOUBLE (6 .. 12), IFD (13) and the 64-bit types of BigTIFF (16 .. 18).
+constexpr uint16_t last_defined_type = 18;
 
 // The entry being read.
 uint16_t entry_type = 0;
@@ -249,6 +251,8 @@ constexpr TagRule tag_rules[] = {
     {315, 319, TagAction::ignore},
     {320, 320, TagAction::colour_map},
     {321, 321, TagAction::ignore},
+    // ExtraSamples (alpha and the like): samples beyond the colour ones are passed over.
+    {338, 338, TagAction::ignore},
 };
 
 const TagRule* find_rule(uint16_t tag) {
@@ -333,19 +337,28 @@ void tiff_read_entry(uint16_t& failed) {
     tiff_current_tag = read_word();
     entry_type = read_word();
     entry_count = read_long();
-    if (entry_type < 1 || entry_type > 5) {
+    // Type 0 (and anything past the types TIFF defines) is no entry at all: a directory
+    // cut short or not a directory.
+    if (entry_type < 1 || entry_type > last_defined_type) {
+        tiff_error(error_code::unknown_data_type);
+        failed = 1;
+        return;
+    }
+    const TagRule* rule = tiff_current_tag >= first_private_tag ? nullptr : find_rule(tiff_current_tag);
+    if (rule == nullptr || rule->action == TagAction::ignore) {
+        // A tag the reader does not use is passed over whatever its type (XMP, ICC and
+        // EXIF blocks are UNDEFINED or LONG arrays); an unknown one is still reported.
+        read_long();
+        if (rule == nullptr && tiff_current_tag < first_private_tag) tiff_error(error_code::unknown_tag);
+        return;
+    }
+    if (entry_type > 5) {
         tiff_error(error_code::unknown_data_type);
         failed = 1;
         return;
     }
     entry_at_offset = uint64_t(entry_count) * type_size[entry_type] > 4;
     entry_field = entry_at_offset ? read_long() : read_in_place(entry_type);
-    if (tiff_current_tag >= first_private_tag) return;
-    const TagRule* rule = find_rule(tiff_current_tag);
-    if (rule == nullptr) {
-        tiff_error(error_code::unknown_tag);
-        return;
-    }
     apply_tag(rule->action, failed);
 }
 
@@ -414,6 +427,11 @@ void build_grey_table(uint16_t count) {
 }
 
 }  // namespace
+
+uint16_t tiff_colour_samples() {
+    if (tiff_samples_per_pixel == 3 || (tiff_photometric == 2 && tiff_samples_per_pixel > 3)) return 3;
+    return 1;
+}
 
 void tiff_release_strips() {
     if (strip_offsets != nullptr) free_far(strip_offsets);
@@ -516,6 +534,12 @@ void tiff_read_header(uint8_t show_info, uint16_t image_index, uint16_t& image_c
         tiff_error(error_code::tiff_kind);
     if (tiff_orientation != 1) tiff_error(error_code::orientation);
     if (tiff_planar_config != 1) tiff_error(error_code::planar_config);
+    // Samples in separate planes would be read as if they were interleaved: a picture of
+    // noise. With one sample per pixel the two layouts are the same.
+    if (tiff_planar_config != 1 && tiff_samples_per_pixel > 1) {
+        failed = 1;
+        return;
+    }
     if (uint32_t(info.image_width) * tiff_samples_per_pixel > tiff_max_row_samples) {
         tiff_error(error_code::image_too_wide);
         failed = 1;
@@ -535,6 +559,6 @@ void tiff_read_header(uint8_t show_info, uint16_t image_index, uint16_t& image_c
         return;
     }
     info.interlaced = 0;
-    info.bits_per_output_pixel = tiff_samples_per_pixel == 3 && tiff_bits_per_sample == 8 ? 24 : 8;
+    info.bits_per_output_pixel = tiff_colour_samples() == 3 && tiff_bits_per_sample == 8 ? 24 : 8;
     if (tiff_photometric != 3) build_grey_table(info.colour_count);
 }

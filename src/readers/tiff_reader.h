@@ -38,6 +38,10 @@ extern uint16_t tiff_image_count;
 extern uint16_t tiff_image_index;
 extern uint16_t tiff_current_tag;
 
+// Samples of a pixel that carry its colour: 3 for RGB (also with extra samples, such as
+// alpha, after them, which are passed over), else 1.
+uint16_t tiff_colour_samples();
+
 // Far-heap table of tiff_strip_count file offsets; kept until the next StripOffsets tag
 // replaces it (or tiff_release_strips frees it).
 extern uint32_t* strip_offsets;

@@ -1,6 +1,8 @@
 #include "run/file_list.h"
 
 #include "console/console.h"
+#include "print/print_channel.h"
+#include "settings/programmable_keys.h"
 #include "settings/settings.h"
 #include "support/dos_services.h"
 #include "support/key_codes.h"
@@ -8,14 +10,11 @@
 #include "viewer/graphics_text.h"
 #include "viewer/image_loading.h"
 #include "viewer/image_mode.h"
-#include "viewer/programmed_keys.h"
 #include "viewer/timing.h"
 #include "viewer/view_geometry.h"
 #include "viewer/viewer_loop.h"
 
 namespace {
-
-constexpr uint16_t translating_key = 4;  // programmed kind that stands for another key
 
 void copy_bounded(char* dst, const char* src) {
     uint16_t i = 0;
@@ -24,7 +23,7 @@ void copy_bounded(char* dst, const char* src) {
 }
 
 // The message line: its text over the picture at a keypad position, then a wait for a key.
-void show_message_line(const char* text, uint16_t& key_result) {
+void show_message_line(const char* text, uint16_t& key_result, const char*& key_text) {
     if (current_graphics_mode != 0) {
         // The picture's mode may differ from the setting (automatic choice): measure that one.
         uint16_t chosen = settings.video_mode;
@@ -42,11 +41,11 @@ void show_message_line(const char* text, uint16_t& key_result) {
     uint8_t k = wait_key_seconds(settings.timeout_seconds);
     uint16_t kind = k != 0 ? programmed_action(k) : 0;
     key_result = key_result_next;
-    if (kind == translating_key) {
+    if (kind == key_action_translate) {
         k = translate_programmed_key(k);
     } else if (kind != 0) {
-        // The key's own text is kept by the programmed-key table, which hands none out yet.
         key_result = kind;
+        key_text = programmed_text(k);
     }
     if (k == key::esc) key_result = key_result_stop;
     if (k == key::backspace || k == key::pgup) key_result = key_result_previous;
@@ -67,11 +66,18 @@ void show_file_list(const char*& key_text, uint16_t& key_result, uint16_t& statu
     copy_bounded(text, list);
 
     if (message_position > 0) {
-        show_message_line(text, key_result);
+        show_message_line(text, key_result, key_text);
         return;
     }
-    // Printing a line's text needs the printer channel, which the program does not have yet.
-    if (print_named_text != 0) return;
+    if (print_named_text != 0) {
+        const char* message = print_text(text, settings.print_device);
+        if (message[0] != 0) {
+            write_text(message);
+            write_text("\r\n");
+            pause_two_seconds();
+        }
+        return;
+    }
     if (print_listed_files != 0 && no_title == 0) pause_two_seconds();
 
     status = 0;

@@ -6,7 +6,8 @@ struct LineStream {
     bool in_use = false;
     bool writing = false;
     bool text_mode = false;
-    bool ended = false;  // the input met its end (or a Ctrl-Z in text mode)
+    bool ended = false;         // the input met its end (or a Ctrl-Z in text mode)
+    bool write_failed = false;  // DOS took fewer bytes than written (disk full, device error)
     uint16_t handle = 0;
     uint16_t count = 0;  // bytes in buffer (reading) or waiting to go out (writing)
     uint16_t position = 0;
@@ -27,11 +28,13 @@ LineStream stream_pool[stream_pool_size];
 void flush(LineStream* stream) {
     if (stream->count == 0) return;
     uint16_t done = 0;
-    pc::dos_write(stream->handle, stream->buffer, stream->count, done);  // write errors are not checked
+    if (pc::dos_write(stream->handle, stream->buffer, stream->count, done) != 0 || done != stream->count)
+        stream->write_failed = true;
     stream->count = 0;
 }
 
 void put_byte(LineStream* stream, uint8_t byte) {
+    if (stream->write_failed) return;  // the rest of a failed output is not tried again
     if (stream->count == sizeof stream->buffer) flush(stream);
     stream->buffer[stream->count++] = byte;
 }
@@ -86,11 +89,12 @@ LineStream* open_line_stream(const char* name, const char* mode) {
     return stream;
 }
 
-void close_line_stream(LineStream* stream) {
-    if (stream == nullptr || !stream->in_use) return;
+bool close_line_stream(LineStream* stream) {
+    if (stream == nullptr || !stream->in_use) return true;
     if (stream->writing) flush(stream);
-    pc::dos_close(stream->handle);
+    bool closed = pc::dos_close(stream->handle) == 0;
     stream->in_use = false;
+    return closed && !stream->write_failed;
 }
 
 char* read_line(char* buffer, uint16_t capacity, LineStream* stream) {
@@ -121,9 +125,10 @@ bool open_config_file(const char* name, const char* mode) {
     return config_stream != nullptr;
 }
 
-void close_config_file() {
-    close_line_stream(config_stream);
+bool close_config_file() {
+    bool written = close_line_stream(config_stream);
     config_stream = nullptr;
+    return written;
 }
 
 uint16_t read_config_line(char* buffer, uint16_t capacity) {
@@ -141,10 +146,13 @@ bool open_print_file(const char* name, const char* mode) {
     return print_stream != nullptr;
 }
 
-void close_print_file() {
-    close_line_stream(print_stream);
+bool close_print_file() {
+    bool written = close_line_stream(print_stream);
     print_stream = nullptr;
+    return written;
 }
+
+bool print_file_write_failed() { return print_stream != nullptr && print_stream->write_failed; }
 
 void put_print_byte(uint8_t byte) {
     if (print_stream == nullptr) return;

@@ -18,13 +18,17 @@ char* read_line(char* buffer, uint16_t capacity, LineStream* stream);
 void write_string(const char* s, LineStream* stream);
 
 bool open_config_file(const char* name, const char* mode);  // "r" or "w"
-void close_config_file();
+// False when some of a written file could not be written.
+bool close_config_file();
 uint16_t read_config_line(char* buffer, uint16_t capacity);  // 1 when a line was read
 void write_config_text(const char* s);
 
 bool open_print_file(const char* name, const char* mode);  // "wb" for printing
-void close_print_file();
+// False when some of the output could not be written (disk full, a device that failed).
+bool close_print_file();
 void put_print_byte(uint8_t byte);
+// A write of the open print file has failed; later bytes are dropped.
+bool print_file_write_failed();
 
 bool open_script_file(const char* name);
 void close_script_file();
@@ -32,4 +36,5 @@ void rewind_script();
 
 // Opens a stream on a DOS file (modes "r", "rb", "w", "wb"); nullptr when DOS refuses.
 LineStream* open_line_stream(const char* name, const char* mode);
-void close_line_stream(LineStream* stream);
+// False when a write of the stream or the close failed.
+bool close_line_stream(LineStream* stream);

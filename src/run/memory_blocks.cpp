@@ -35,13 +35,14 @@ void* alloc_far(uint16_t size) {
     return header + 1;
 }
 
-void free_far(void* block) {
-    if (block == nullptr) return;
+bool free_far(void* block) {
+    if (block == nullptr) return true;
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
-    if (header->check != block_mark) return;
+    if (header->check != block_mark) return false;
     header->check = 0;
     bytes_in_use -= header->cost;
     std::free(header);
+    return true;
 }
 
 uint32_t far_heap_free() {

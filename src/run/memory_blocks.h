@@ -5,6 +5,7 @@
 
 // nullptr when the heap cannot hold the block.
 void* alloc_far(uint16_t size);
-void free_far(void* block);
+// False for a block the heap did not give out (it is left alone).
+bool free_far(void* block);
 // Bytes the heap could still give (for tests and information screens).
 uint32_t far_heap_free();

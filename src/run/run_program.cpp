@@ -5,7 +5,7 @@
 #include "console/directory_scan.h"
 #include "run/file_list.h"
 #include "run/slideshow.h"
-#include "run/unbuilt_hooks.h"
+#include "settings/config_file.h"
 #include "settings/options.h"
 #include "settings/settings.h"
 #include "support/strings.h"

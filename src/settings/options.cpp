@@ -1,20 +1,21 @@
 // The option language. A word is '-', an option letter, usually a sub-letter and a value
 // glued on: '-b120', '-fd5', '-wcy', '-dmC:\PICS\*.GIF'. The word is upper-cased before use;
-// messages quote it as it was given.
+// messages quote it as it was given. What each word sets is the option table's.
 #include "settings/options.h"
 
 #include "console/console.h"
 #include "console/directory_scan.h"
-#include "run/unbuilt_hooks.h"
+#include "settings/option_table.h"
+#include "settings/programmable_keys.h"
 #include "settings/settings.h"
 #include "support/strings.h"
 #include "video/mode_selection.h"
+#include "video/video_driver.h"
 #include "video/video_mode.h"
 
 namespace {
 
 constexpr uint16_t option_word_limit = 89;
-constexpr uint16_t largest_hundredths = 32767;
 
 // The word being applied, as given, for the messages.
 const char* given_word = "";
@@ -55,233 +56,28 @@ void set_number(const char* text, uint16_t low, uint16_t high, uint16_t& field) 
     if (read_value(text, low, high, value)) field = value;
 }
 
-// Yes/no: 'Y' gives 1, anything else (or nothing) 0.
-uint16_t yes_no(const char* text) { return text[0] == 'Y' ? 1 : 0; }
+bool starts_with_digit(const char* text) { return text[0] >= '0' && text[0] <= '9'; }
 
-// The value fits: a word is at most 89 characters and the fields hold 89.
-void set_string(const char* text, char* field) { copy_string(field, text); }
-
-void option_b(const char* text) {
-    switch (text[0]) {
-        case 'Y':
-            settings.beep_at_end = 1;
-            break;
-        case 'N':
-            settings.beep_at_end = 0;
-            break;
-        case 'C':
-            set_number(text + 1, 0, 25500, settings.contrast_gamma);
-            break;
-        default:
-            set_number(text, 1, 25500, settings.brightness_percent);
-            break;
-    }
-}
-
-void option_d(const char* text) {
-    switch (text[0]) {
-        case 'M':
-            set_string(text + 1, settings.browse_path);
-            break;
-        case 'C':
-            set_string(text + 1, settings.file_directory);
-            break;
-        case 'S':
-            set_number(text + 1, 0, 3, settings.sort_order);
-            break;
-        case 'L':
-            set_number(text + 1, 0, 2, settings.list_form);
-            break;
-        case 'D':
-            set_number(text + 1, 0, 1, settings.date_form);
-            break;
-        default:
-            refuse();
-            break;
-    }
-}
-
-void option_e(const char* text) {
-    if (text[0] == 'D' && text[1] == 'R')
-        settings.overtype_default = yes_no(text + 2);
-    else
-        refuse();
-}
-
-void option_f(const char* text) {
-    switch (text[0]) {
-        case 'D':
-            set_number(text + 1, 1, 8, settings.display_dither);
-            break;
-        case 'P':
-            set_number(text + 1, 1, 8, settings.print_dither);
-            break;
-        default:
-            refuse();
-            break;
-    }
-}
-
-void option_i(const char* text) {
-    switch (text[0]) {
-        case 'I':
-            settings.invert_image = yes_no(text + 1);
-            break;
-        case 'B':
-            settings.info_brief = yes_no(text + 1);
-            break;
-        case 'D':
-            settings.info_detailed = yes_no(text + 1);
-            break;
-        case 'G':
-            settings.show_gif_comments = yes_no(text + 1);
-            break;
-        default:
-            refuse();
-            break;
-    }
-}
-
-// K: programmable keys, or a console colour. For a colour the number is read and checked
-// before the sub-letter is looked at, so '-kz5' is refused only after its number passed.
-void option_k(const char* text) {
-    if (text[0] == 'P') {
-        const char* message = define_programmable_key(text);
-        if (message[0] != 0) refuse_with(message);
-        return;
-    }
+// A colour: the number and its visibility are checked before the letter, so '-kz5' is
+// refused as an invalid option only after its number passed.
+void set_colour(const OptionDef& option, const char* text) {
     uint16_t value = 0;
-    if (!read_value(text[0] != 0 ? text + 1 : text, 0, 255, value)) return;
+    if (!read_value(text, option.low, option.high, value)) return;
     uint8_t colour = uint8_t(value);
     if (!colour_is_visible(colour)) {
         refuse_with(":invalid color\r\n");  // no blank after the colon, as the program always wrote it
         return;
     }
-    switch (text[0]) {
-        case 'D':
-            settings.directory_colour = colour;
-            break;
-        case 'O':
-            settings.filenumber_colour = colour;
-            break;
-        case 'M':
-            settings.mode_display_colour = colour;
-            break;
-        case 'G':
-            settings.general_text_colour = colour;
-            break;
-        default:
-            refuse();
-            break;
-    }
-}
-
-void option_m(const char* text) {
-    char sub = text[0];
-    uint16_t entry = 0;
-    if (sub == 'D' || sub == 'E' || sub == 'A') {
-        if (!read_value(text + 1, 1, 50, entry)) return;
-    }
-    switch (sub) {
-        case 'N':
-            settings.preload_mode = 0;
-            break;
-        case 'C':
-            settings.preload_mode = 1;
-            break;
-        case 'X':
-            settings.preload_mode = 2;
-            break;
-        case 'D':
-            video_mode_table[entry].mode_user_choice = mode_disabled;
-            break;
-        case 'E':
-            video_mode_table[entry].mode_user_choice = mode_enabled;
-            break;
-        case 'A':
-            video_mode_table[entry].mode_user_choice = mode_unmarked;
-            break;
-        default:
-            set_number(text, 0, 100, settings.video_mode);
-            break;
-    }
-}
-
-void option_p(const char* text) {
-    switch (text[0]) {
-        case 'C':
-            settings.print_keys_disabled = yes_no(text + 1);
-            break;
-        case 'D':
-            set_string(text + 1, settings.print_device);
-            break;
-        case 'F':
-            settings.form_feed_after_print = yes_no(text + 1);
-            break;
-        case 'L':
-            set_number(text + 1, 0, largest_hundredths, settings.print_left_margin);
-            break;
-        case 'T':
-            set_number(text + 1, 0, largest_hundredths, settings.print_top_margin);
-            break;
-        case 'X':
-            set_number(text + 1, 0, largest_hundredths, settings.print_width);
-            break;
-        case 'Y':
-            set_number(text + 1, 0, largest_hundredths, settings.print_height);
-            break;
-        default:
-            set_number(text, 1, printer_count(), settings.printer_number);
-            break;
-    }
-}
-
-void option_s(const char* text) {
-    switch (text[0]) {
-        case 'X':
-            set_number(text + 1, 1, 999, settings.scale_x_percent);
-            break;
-        case 'Y':
-            set_number(text + 1, 1, 999, settings.scale_y_percent);
-            break;
-        default:
-            set_number(text, 1, settings.prescale_mode_max, settings.prescale_mode);
-            break;
-    }
-}
-
-// T: an image type keyword, else a time-out when a digit follows. Whenever the text does
-// not start with a digit the browser's wildcard follows image_type, even for a refused word.
-void option_t(const char* text) {
-    static const char* const keywords[] = {"AUTO", "GIF", "TIF", "PCX", "TXT"};
-    bool digit = text[0] >= '0' && text[0] <= '9';
-    bool matched = false;
-    for (uint16_t type = 0; type < 5; ++type) {
-        if (compare_strings(text, keywords[type]) == 0) {
-            settings.image_type = type;
-            matched = true;
-        }
-    }
-    if (!matched) {
-        if (digit)
-            set_number(text, 0, no_time_out_seconds, settings.timeout_seconds);
-        else
-            refuse();
-    }
-    if (!digit) retype_browse_path();
-}
-
-void option_u(const char* text) {
-    if (text[0] == 'L')
-        set_number(text + 1, 0, 1, settings.print_unit);
-    else
+    if (option.colour == nullptr)
         refuse();
+    else
+        *option.colour = colour;
 }
 
 // -v: store the name and load the driver; then the mode table is rebuilt for whatever is
 // loaded now. The word is reported once even when both steps fail.
-void option_v(const char* text) {
-    set_string(text, settings.video_driver_name);
+void set_driver(const OptionDef& option, const char* text) {
+    copy_string(option.text, text);
     uint16_t load_error = 0;
     load_video_driver(load_error);
     uint16_t table_error = 0;
@@ -289,90 +85,58 @@ void option_v(const char* text) {
     if (load_error != 0 || table_error != 0) refuse();
 }
 
-void option_w(const char* text) {
-    switch (text[0]) {
-        case 'C':
-            settings.center_image = yes_no(text + 1);
+// The value starts right after the entry's letters; a refused number leaves the field as it
+// was.
+void apply_entry(const OptionDef& option, const char* text, uint16_t& quit_flag) {
+    switch (option.kind) {
+        case OptionKind::number:
+            set_number(text, option.low, option_high(option), *option.word);
             break;
-        case 'X':
-            set_number(text + 1, 0, 32767, settings.window_width);
-            break;
-        case 'Y':
-            set_number(text + 1, 0, 32767, settings.window_height);
-            break;
-        case 'O':
-            if (text[1] == 'X')
-                set_number(text + 2, 0, 32767, settings.window_offset_x);
-            else if (text[1] == 'Y')
-                set_number(text + 2, 0, 32767, settings.window_offset_y);
-            else
+        case OptionKind::time_out:
+            // A -t word that is not a keyword is a time-out only when a digit follows; either
+            // way the browser's mask follows image_type when no digit does.
+            if (starts_with_digit(text)) {
+                set_number(text, option.low, option.high, *option.word);
+            } else {
                 refuse();
+                retype_browse_path();
+            }
             break;
-        default:
-            refuse();
+        case OptionKind::yes_no:
+            *option.word = text[0] == 'Y' ? 1 : 0;
             break;
-    }
-}
-
-void option_z(const char* text) {
-    switch (text[0]) {
-        case 'F':
-            set_number(text + 1, 101, 400, settings.zoom_factor_percent);
+        case OptionKind::constant:
+            *option.word = option.value;
             break;
-        case 'P':
-            set_number(text + 1, 1, 100, settings.pan_percent);
+        case OptionKind::keyword:
+            *option.word = option.value;
+            retype_browse_path();
             break;
-        default:
-            refuse();
+        case OptionKind::text:
+            copy_string(option.text, text);  // fits: a word is at most 89 characters
             break;
-    }
-}
-
-// R: run control of lists and slideshows (letters of our own; see docs/options.md).
-void option_r(const char* text) {
-    switch (text[0]) {
-        case 'S':
-            slideshow_requested = 1;
+        case OptionKind::colour:
+            set_colour(option, text);
             break;
-        case 'N':
-            no_title = 1;
+        case OptionKind::mode_mark: {
+            uint16_t entry = 0;
+            if (read_value(text, option.low, option.high, entry))
+                video_mode_table[entry].mode_user_choice = uint8_t(option.value);
             break;
-        case 'L':
-            show_named_files = 1;  // a file list even when no name follows
+        }
+        case OptionKind::key: {
+            // The programmable keys take everything after the K, P included.
+            const char* message = define_programmable_key(text - 1);
+            if (message[0] != 0) refuse_with(message);
             break;
-        case 'G':
-            settings.stay_in_graphics = yes_no(text + 1);
+        }
+        case OptionKind::driver:
+            set_driver(option, text);
             break;
-        case 'E':
-            settings.stop_at_list_end = yes_no(text + 1);
-            break;
-        case 'K':
-            settings.keep_display_mode = yes_no(text + 1);
-            break;
-        case 'B':
-            settings.show_print_progress = yes_no(text + 1);
-            break;
-        case 'M':
-            set_number(text + 1, 0, 9, message_position);
-            break;
-        case 'T':
-            print_named_text = yes_no(text + 1);
-            break;
-        case 'F':
-            print_listed_files = yes_no(text + 1);
-            break;
-        default:
-            refuse();
+        case OptionKind::quit:
+            quit_flag = 1;
             break;
     }
-}
-
-// C: colour handling of pictures.
-void option_c(const char* text) {
-    if (text[0] == 'F')
-        settings.fixed_palette_256 = yes_no(text + 1);
-    else
-        refuse();
 }
 
 }  // namespace
@@ -391,70 +155,13 @@ void apply_option(const char* word, uint16_t& error_flag, uint16_t& quit_flag) {
         refuse();
         return;
     }
-    // Zero-filled, so that looking one sub-letter past a short word reads an empty value.
-    char work[string_capacity] = {};
+    char work[string_capacity];
     copy_string(work, word);
     upper_case_string(work);
-    char letter = work[1];
-    if (letter == 0) {
+    const OptionDef* option = find_option(work + 1);
+    if (option == nullptr) {
         refuse();
         return;
     }
-    const char* text = work + 2;  // starts with the sub-letter, if any
-    switch (letter) {
-        case 'B':
-            option_b(text);
-            break;
-        case 'C':
-            option_c(text);
-            break;
-        case 'D':
-            option_d(text);
-            break;
-        case 'E':
-            option_e(text);
-            break;
-        case 'F':
-            option_f(text);
-            break;
-        case 'I':
-            option_i(text);
-            break;
-        case 'K':
-            option_k(text);
-            break;
-        case 'M':
-            option_m(text);
-            break;
-        case 'P':
-            option_p(text);
-            break;
-        case 'Q':
-            quit_flag = 1;
-            break;
-        case 'R':
-            option_r(text);
-            break;
-        case 'S':
-            option_s(text);
-            break;
-        case 'T':
-            option_t(text);
-            break;
-        case 'U':
-            option_u(text);
-            break;
-        case 'V':
-            option_v(text);
-            break;
-        case 'W':
-            option_w(text);
-            break;
-        case 'Z':
-            option_z(text);
-            break;
-        default:
-            refuse();
-            break;
-    }
+    apply_entry(*option, work + 1 + string_length(option->letters), quit_flag);
 }

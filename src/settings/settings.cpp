@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "settings/programmable_keys.h"
+
 Settings settings;
 
 uint16_t slideshow_requested = 0;
@@ -17,4 +19,5 @@ void reset_settings() {
     message_position = 0;
     print_named_text = 0;
     print_listed_files = 0;
+    reset_programmable_keys();
 }

@@ -63,6 +63,8 @@ struct Settings {
     uint16_t bios_mode_columns = 320;
     uint16_t bios_mode_rows = 200;
     uint16_t bios_mode_colours = 256;
+
+    bool operator==(const Settings&) const = default;
 };
 
 extern Settings settings;
@@ -82,6 +84,6 @@ extern uint16_t message_position;     // 0 none, n: the line's text is a message
 extern uint16_t print_named_text;     // print the line's text instead of showing files
 extern uint16_t print_listed_files;   // print every listed file
 
-// Puts the record and the run flags back to their start-up state (tests, and a fresh run in
-// the same process).
+// Puts the record, the run flags and the programmable keys back to their start-up state
+// (tests, and a fresh run in the same process).
 void reset_settings();

@@ -97,8 +97,12 @@ void choose_mode_automatically(uint16_t screen_width, uint16_t screen_height, ui
             continue;
         }
         const VideoMode& s = video_mode_table[selection];
-        // At equal size a later entry wins over a 16-colour one (mode 13h over 0Dh).
-        if (area(m) < area(s) || (area(m) == area(s) && s.colours == 16)) selection = n;
+        // At equal size a later entry wins over a 16-colour one (mode 13h over 0Dh), and,
+        // for a picture of more than two colours, over a CGA four-colour one, whose fixed
+        // colours cannot show the picture's own (two-colour pictures are shown in black and
+        // white there, as on the two-colour modes).
+        const bool fixed_four = s.colours == 4 && colour_count > 2;
+        if (area(m) < area(s) || (area(m) == area(s) && (s.colours == 16 || fixed_four))) selection = n;
     }
     if (selection != 0) settings.video_mode = selection;
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "print/printer_table.h"
 #include "readers/image_info.h"
 #include "settings/settings.h"
 #include "support/arithmetic.h"
@@ -14,7 +15,6 @@
 #include "viewer/dither.h"
 #include "viewer/row_interface.h"
 #include "viewer/sixteen_colours.h"
-#include "viewer/unconnected_calls.h"
 
 uint8_t colour_map[256];
 uint8_t display_palette[256][3];
@@ -26,8 +26,6 @@ uint8_t ega_palette_registers[17];
 uint8_t dac_table[256][3];
 
 namespace {
-
-constexpr uint16_t postscript_printer_kind = 20;
 
 // Fixed 16-colour displays: r, g, b each reduced to 0..2, index 9r + 3g + b.
 constexpr uint8_t rgbi_table[27] = {0, 1,  9,  2,  3,  9,  10, 10, 11, 4,  5,  9,  6, 7,
@@ -93,12 +91,18 @@ void map_rgbi(uint16_t count) {
     }
 }
 
+// Below this in every component a colour is near black. A dark grey alone would also send
+// a full dark red or blue (grey 38 and 14) to the black of the background, and what is drawn
+// in it would vanish.
+constexpr uint8_t cga_near_black = 96;
+
 void map_cga_four(uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t g = grey_level[i];
+        const uint8_t* c = display_palette[i];
         if (g > 85)
             colour_map[i] = 3;
-        else if (g < 42)
+        else if (g < 42 && c[0] < cga_near_black && c[1] < cga_near_black && c[2] < cga_near_black)
             colour_map[i] = 0;
         else
             colour_map[i] = display_palette[i][0] > display_palette[i][1] ? 2 : 1;
@@ -261,7 +265,7 @@ void build_colour_mapping() {
     const bool many_colours = count > 2 && !image_info.interlaced;
     uint16_t kind = 0;
     if (print_in_progress) {
-        if (current_printer_kind() != postscript_printer_kind && many_colours) kind = settings.print_dither;
+        if (current_printer_kind() != band_kind_code::postscript && many_colours) kind = settings.print_dither;
     } else if (mode.colours == 2 && many_colours) {
         kind = settings.display_dither;
     }
@@ -273,7 +277,7 @@ void build_colour_mapping() {
     }
 
     if (print_in_progress) {
-        bool greys = current_printer_kind() == postscript_printer_kind && count > 2;
+        bool greys = current_printer_kind() == band_kind_code::postscript && count > 2;
         for (int i = 0; i < 256; ++i)
             colour_map[i] = greys ? uint8_t(grey_level[i]) : (grey_level[i] >= 128 ? 1 : 0);
         return;

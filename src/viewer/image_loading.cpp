@@ -18,7 +18,7 @@
 #include "support/dos_services.h"
 #include "support/key_codes.h"
 #include "viewer/file_type.h"
-#include "viewer/image_loading_preload.h"
+#include "readers/preload_store.h"
 #include "viewer/image_mode.h"
 #include "viewer/row_interface.h"
 #include "viewer/timing.h"

@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "settings/programmable_keys.h"
 #include "support/dos_services.h"
 #include "support/key_codes.h"
-#include "viewer/programmed_keys.h"
 #include "viewer/row_interface.h"
 
 namespace {
 
-constexpr uint16_t action_translate = 4;
 constexpr uint8_t alt_h = key::alt_a + 5;  // Alt-A, S, D, F, G, H
 
 // Keys that end the picture or draw it anew: decoding on would be wasted.
@@ -45,8 +44,8 @@ bool poll_decode_keys() {
         key_queue[length + 1] = 0;
     }
     const uint16_t action = programmed_action(k);
-    if (action != 0 && action != action_translate) return false;
-    if (action == action_translate) k = translate_programmed_key(k);
+    if (action != 0 && action != key_action_translate) return false;
+    if (action == key_action_translate) k = translate_programmed_key(k);
     if (is_abort_key(k)) {
         stop_requested = 1;
         if (k == key::esc) key_queue[0] = 0;

@@ -8,17 +8,19 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "print/print_image.h"
 #include "readers/buffered_file.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
+#include "settings/programmable_keys.h"
 #include "settings/settings.h"
 #include "support/dos_services.h"
 #include "support/key_codes.h"
 #include "video/mode_selection.h"
 #include "video/video_mode.h"
 #include "viewer/file_type.h"
+#include "viewer/graphics_text.h"
 #include "viewer/image_mode.h"
-#include "viewer/programmed_keys.h"
 #include "viewer/row_interface.h"
 #include "viewer/timing.h"
 #include "viewer/view_geometry.h"
@@ -26,7 +28,6 @@
 
 namespace {
 
-constexpr uint16_t action_translate = 4;
 constexpr uint16_t prescale_manual = 2;
 constexpr uint16_t seconds_per_half_day = 43200;
 
@@ -88,7 +89,7 @@ uint8_t take_key() {
 void read_waiting_keys() {
     while (key_waiting()) {
         uint8_t k = read_raw_key();
-        if (programmed_action(k) == action_translate) k = translate_programmed_key(k);
+        if (programmed_action(k) == key_action_translate) k = translate_programmed_key(k);
         queue_key(k);
         if (pan_kind(k) != PanKind::none && !viewing_text_file()) delay_tenths(1);
     }
@@ -100,7 +101,7 @@ bool programmed_exit(uint8_t& k, uint16_t& key_result, const char*& key_text) {
     const uint16_t action = programmed_action(k);
     if (action == 0) return false;
     // Keys queued while decoding are stored as typed, so their translation is made here.
-    if (action == action_translate) {
+    if (action == key_action_translate) {
         k = translate_programmed_key(k);
         return false;
     }
@@ -232,9 +233,28 @@ void perform(uint8_t k) {
             next_dither();
             break;
         default:
-            // "p", "P", alt-P and alt-S print; printing is not connected to the viewer yet.
             break;
     }
+}
+
+bool is_print_key(uint8_t k) { return k == 'p' || k == 'P' || k == key::alt_p || k == key::alt_s; }
+
+enum class PrintOutcome { ignored, printed, failed };
+
+// "p", "P" and alt-P print the whole picture, alt-S what the window shows.
+PrintOutcome print_picture(uint8_t k, uint16_t print_after) {
+    if (settings.print_keys_disabled) return PrintOutcome::ignored;
+    // Without the progress bar the user still sees that something is going on.
+    if (!settings.show_print_progress) show_message_on_screen(7, "Printing..");
+    progress_cells_shown = 65535;
+    const bool screen = k == key::alt_s;
+    if (print_image(screen ? print_window : print_whole_image) != 0) {
+        pause_two_seconds();
+        return PrintOutcome::failed;
+    }
+    clip_to_view();
+    if (screen || !print_after) draw_picture();
+    return PrintOutcome::printed;
 }
 
 void save_view_settings() {
@@ -360,7 +380,6 @@ void view_image(uint16_t print_after, uint16_t& key_result, const char*& key_tex
     clip_to_view();
     draw_picture();
     decode_error = picture_decode_error;
-    // Printing is not connected to the viewer yet: the alt-P queued here is ignored.
     if (print_after) queue_key(key::alt_p);
 
     settings.prescale_mode = prescale_manual;  // later drawings keep the scale
@@ -378,7 +397,17 @@ void view_image(uint16_t print_after, uint16_t& key_result, const char*& key_tex
             programmed = true;
             break;
         }
-        perform(k);
+        if (is_print_key(k) && !viewing_text_file()) {
+            const PrintOutcome printed = print_picture(k, print_after);
+            if (printed == PrintOutcome::failed) {
+                print_error = 1;
+                break;
+            }
+            // A picture printed on request goes on as after Enter.
+            if (printed == PrintOutcome::printed && print_after) k = key::enter;
+        } else {
+            perform(k);
+        }
         if (picture_decode_error) decode_error = 1;
         if (k != 0) started = clock_seconds();
         delay_tenths(1);

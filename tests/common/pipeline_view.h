@@ -19,14 +19,15 @@ inline uint16_t entry_of(uint16_t bios_mode) {
     return 0;
 }
 
-// The table entry of the 320 x 200 256-colour mode (BIOS mode 13h); 0 when there is none.
+// The adapter's own 320 x 200 256-colour entry (BIOS mode 13h drawn by the packed-pixel
+// code); 0 when there is none. The user's BIOS entry after the built-in ones may also say
+// mode 13h, but it is drawn pixel by pixel through the BIOS.
 inline uint16_t vga_256_colour_entry() {
-    uint16_t entry = 0;
-    for (uint16_t n = 1; n <= video_mode_entries; ++n) {
+    for (uint16_t n = 1; n <= builtin_mode_count; ++n) {
         const VideoMode& m = video_mode_table[n];
-        if (m.mode_number == 0x13 && m.width == 320 && m.colours == 256) entry = n;
+        if (m.mode_number == 0x13 && m.width == 320 && m.colours == 256) return n;
     }
-    return entry;
+    return 0;
 }
 
 // The view's size for table entry `entry` at `prescale` (1: 100 %, 2: the scales in the

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 
 using namespace deweave_test;
 
-const std::string kUsage = "\nUsage:  deweave infilename outfilename\n";
+const std::string kUsage = "\nUsage:  deweave [-n] infilename outfilename\n";
 const std::string kSameName = "Error: Same name for Input and Output files\n";
 const std::string kAskB = "File b.gif already exists.  Overwrite ? (y|[n]): ";
 const Bytes kOldOutput = {'o', 'l', 'd'};
@@ -99,18 +100,41 @@ std::vector<CliCase> cli_cases() {
         {"overwrite answered with Enter", old_output, {"a.gif", "b.gif"}, "\n", 4, kAskB + "User abort.\n",
          output_untouched},
         {"no answer at all", old_output, {"a.gif", "b.gif"}, "", 4, kAskB + "User abort.\n", output_untouched},
+        // Refused before the question, which a yes could not make right.
         {"a read-only output",
          [](const ScratchDir& d) {
              old_output(d);
              chmod((d / "b.gif").c_str(), 0444);
          },
-         {"a.gif", "b.gif"}, "y\n", 5, kAskB + "Error: File b.gif does not have write permission\n",
-         output_untouched},
+         {"a.gif", "b.gif"}, "y\n", 5, "Error: File b.gif does not have write permission\n", output_untouched},
         {"-n copies", no_setup, {"-n", "a.gif", "b.gif"}, "", 0, "", output_copied},
         {"-nq is -n", no_setup, {"a.gif", "b.gif", "-nq"}, "", 0, "", output_copied},
         {"/n is -n", no_setup, {"/n", "a.gif", "b.gif"}, "", 0, "", output_copied},
         {"an absolute path is a name", no_setup, {"a.gif", "ABSOLUTE/b.gif"}, "", 0, "", output_converted},
-        {"the output folder does not exist", no_setup, {"a.gif", "nodir/b.gif"}, "", 12, "", nothing},
+        {"the output folder does not exist", no_setup, {"a.gif", "nodir/b.gif"}, "", 12,
+         "Error: File nodir/b.gif cannot be created: No such file or directory\n", nothing},
+        {"a symbolic link as the output: the file it leads to is replaced",
+         [](const ScratchDir& d) {
+             write_file(d / "c.gif", kOldOutput);
+             symlink("c.gif", (d / "b.gif").c_str());
+         },
+         {"a.gif", "b.gif"}, "y\n", 0, kAskB,
+         [](const ScratchDir& d, const RunResult& r) {
+             struct stat info;
+             ASSERT_EQ(lstat((d / "b.gif").c_str(), &info), 0);
+             EXPECT_TRUE(S_ISLNK(info.st_mode));
+             output_converted(d, r);
+         }},
+        {"a hard-linked output: every name sees the new file",
+         [](const ScratchDir& d) {
+             old_output(d);
+             link((d / "b.gif").c_str(), (d / "c.gif").c_str());
+         },
+         {"a.gif", "b.gif"}, "y\n", 0, kAskB,
+         [](const ScratchDir& d, const RunResult& r) {
+             output_converted(d, r);
+             EXPECT_EQ(read_file(d / "c.gif"), read_file(d / "b.gif"));
+         }},
         {"writing the output fails", no_setup, {"a.gif", "/dev/full"}, "y\n", 12,
          "File /dev/full already exists.  Overwrite ? (y|[n]): Error: File /dev/full cannot be written\n", nothing},
         {"a hard link to the input", [](const ScratchDir& d) { link((d / "a.gif").c_str(), (d / "b.gif").c_str()); },
@@ -140,6 +164,66 @@ TEST(CommandLine, Cases) {
         EXPECT_EQ(read_file(dir / "a.gif"), input) << "the input changed";
         c.check(dir, run);
     }
+}
+
+// Conversions that fail never cost the user the file that was there: each ends with its reason on the
+// standard error stream and its status, the earlier output stays byte for byte, and the partial result is
+// put beside it under a name of its own (never over a file that has that name).
+TEST(CommandLine, FailingConversionsKeepTheEarlierOutput) {
+    const Bytes gif = interlaced_gif();
+    const Bytes cut_in_image(gif.begin(), gif.begin() + ptrdiff_t(gif.size() - 40));
+    const Bytes cut_in_screen(gif.begin(), gif.begin() + 9);
+    Bytes cut_in_local_table = make_gif(2, {TestImage{4, 2, 0, 0, true, true, 8, test_pixels(8, 8, 5)}});
+    cut_in_local_table.resize(13 + 12 + 10 + 100);  // header, global table, descriptor, 100 table bytes
+    struct Case {
+        const char* name;
+        Bytes input;
+        bool partial_name_taken;
+        int status;
+        std::string err;  // after the overwrite question
+    };
+    const std::string kept = "File b.gif is kept as it was; the partial output is in b.gif.partial\n";
+    const Case cases[] = {
+        {"not a GIF file", {'h', 'i', '\n'}, false, 21, "Input file in not a valid GIF file\n" + kept},
+        {"cut inside an image", cut_in_image, false, 31,
+         "Error: Input file has a damaged or cut-off image or extension\n" + kept},
+        {"cut inside the screen descriptor", cut_in_screen, false, 22,
+         "Error: Input file ends before its GIF trailer\n" + kept},
+        {"cut inside a local color table", cut_in_local_table, false, 32,
+         "Error: Input file ends inside a local color table\n" + kept},
+        {"the partial output's name is taken", cut_in_image, true, 31,
+         "Error: Input file has a damaged or cut-off image or extension\nFile b.gif is kept as it was\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        write_file(dir / "a.gif", c.input);
+        old_output(dir);
+        const Bytes other = {'m', 'i', 'n', 'e'};
+        if (c.partial_name_taken) write_file(dir / "b.gif.partial", other);
+        RunResult run = run_deweave(dir.path, {"a.gif", "b.gif"}, "y\n");
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(without_title(run.err), kAskB + c.err);
+        EXPECT_EQ(read_file(dir / "b.gif"), kOldOutput);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.gif", "b.gif", "b.gif.partial"}));
+        if (c.partial_name_taken) {
+            EXPECT_EQ(read_file(dir / "b.gif.partial"), other);
+        } else {
+            // What the Part keeps of a failed conversion: the bytes written up to the failure.
+            const Bytes partial = read_file(dir / "b.gif.partial");
+            const size_t n = std::min<size_t>(6, c.input.size());
+            ASSERT_GE(partial.size(), n);
+            EXPECT_TRUE(std::equal(partial.begin(), partial.begin() + ptrdiff_t(n), c.input.begin()));
+        }
+    }
+    // Without an earlier output the partial result is the output, as it always was.
+    ScratchDir dir;
+    write_file(dir / "a.gif", cut_in_image);
+    RunResult run = run_deweave(dir.path, {"a.gif", "b.gif"});
+    EXPECT_EQ(run.status, 31);
+    EXPECT_EQ(without_title(run.err), "Error: Input file has a damaged or cut-off image or extension\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.gif", "b.gif"}));
 }
 
 TEST(CommandLine, NoticeForEveryInterlacedImageOnStandardOutput) {
@@ -194,21 +278,19 @@ TEST(CommandLine, TemporaryFileNeverOpensWhatIsThere) {
 
 namespace {
 
-// A current folder where nothing can be made (even by the superuser): the temporary file fails, the
-// output keeps what was written before.
-TEST(CommandLine, TemporaryFileCannotBeMade) {
+// A current folder where nothing can be made (even by the superuser): the temporary file goes to the
+// output's folder instead, and the earlier output is replaced by the whole conversion; nothing is left.
+TEST(CommandLine, TemporaryFileGoesBesideTheOutputWhenTheCurrentFolderIsClosed) {
     ScratchDir dir;
     const Bytes input = interlaced_gif();
     write_file(dir / "a.gif", input);
-    RunResult run = run_deweave("/proc", {dir / "a.gif", dir / "b.gif"});
+    old_output(dir);
+    RunResult run = run_deweave("/proc", {dir / "a.gif", dir / "b.gif"}, "y\n");
     ASSERT_TRUE(run.exited);
-    EXPECT_EQ(run.status, 33);
-    EXPECT_EQ(without_title(run.err), "Error: Unable to open temp file\n");
-    EXPECT_EQ(run.out, "\nInterlaced Image: Width= 33 Height= 21\n");
-    Bytes out = read_file(dir / "b.gif");
-    ASSERT_GT(out.size(), 13u);
-    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 13, input.begin()));
-    EXPECT_EQ(out.back() & 0x40, 0) << "the image's packed byte is written with interlace cleared";
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "\nInterlaced Image: Width= 33 Height= 21\n\nInterlaced Image: Width= 9 Height= 7\n");
+    output_converted(dir, run);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.gif", "b.gif"}));
 }
 
 }  // namespace

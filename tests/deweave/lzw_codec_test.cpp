@@ -92,7 +92,7 @@ deweave::DecodeResult decode(const Bytes& data, unsigned min_code_size, unsigned
     int fd = memory_file(data);
     deweave::input_attach(*in, fd);
     deweave::TempFile temp;
-    EXPECT_TRUE(deweave::temp_create(temp));
+    EXPECT_TRUE(deweave::temp_create(temp, ""));
     deweave::ImageShape shape;
     shape.width = width;
     shape.height = height;
@@ -182,7 +182,7 @@ TEST(LzwDecoder, DamagedCodesStayInBounds) {
         int fd = memory_file(with_marker(blocks(4, codes)));
         deweave::input_attach(*in, fd);
         deweave::TempFile temp;
-        ASSERT_TRUE(deweave::temp_create(temp));
+        ASSERT_TRUE(deweave::temp_create(temp, ""));
         deweave::ImageShape shape;
         shape.width = 7;
         shape.height = 9;

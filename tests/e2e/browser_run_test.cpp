@@ -1,6 +1,7 @@
 // The browser of the built program on directories of generated pictures: the three list
 // forms with paging, tags and Enter, typed lists, the Info command, the mode screen and
 // viewing.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,49 @@ TEST_F(BrowserViewing, ATypedListWithASlashGoesRoundUntilEsc) {
     std::vector<std::string> b = snap_lines("b");
     ASSERT_EQ(b.size(), 25u);
     EXPECT_EQ(b[22], "File(s):");
+}
+
+// The user's BIOS mode typed on the mode screen reaches its table entry: the mode field names
+// it and a picture is drawn in it (BIOS mode 18, 12h: 640 x 480, 16 colours), not in the entry's
+// earlier 320 x 200 x 256.
+TEST_F(BrowserViewing, TheUsersBiosModeFromTheModeScreenIsUsed) {
+    ASSERT_EQ(run(by_hand("M0{Enter}13{Enter}18{Enter}640{Enter}480{Enter}16{Enter}{Enter}{snap b}"
+                          "{Enter}{wait 30}{snap p}{Esc}{wait 5}q"),
+                  {"-dmpics"}),
+              0)
+        << err_;
+    std::vector<std::string> b = snap_lines("b");
+    ASSERT_EQ(b.size(), 25u);
+    EXPECT_EQ(b[24].substr(0, 17), "BIOS 640x480x16  ") << b[24];
+    ASSERT_TRUE(has_snap("p"));
+    std::string size;
+    const std::string command = "identify -format '%wx%h' " + quoted((dir_ / "p.png").string()) + " 2>/dev/null";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[64] = {};
+        if (fgets(buffer, sizeof buffer, pipe)) size = buffer;
+        pclose(pipe);
+    }
+    EXPECT_EQ(size, "640x480");
+    EXPECT_EQ(pixel("p", 320, 240), red);
+}
+
+// A typed list that gives no number (only 0: the 1 typed over, or a 5 typed and erased) leaves the tags as they
+// were: still marked, and Enter views them, not the current entry.
+TEST_F(BrowserViewing, ATypedListWithoutNumbersKeepsTheTags) {
+    ASSERT_EQ(run(by_hand("{Down}{Down} {Up}{Up}{Up} 1{Left}0{Enter}{snap z}5{Bksp}{snap e}{Enter}{wait 5}{snap p1}"
+                          "{PgDn}{wait 5}{snap p2}{PgDn}{wait 5}q"),
+                  {"-dmpics", "-dl1"}),
+              0)
+        << err_;
+    for (const char* snap : {"z", "e"}) {
+        std::vector<std::string> t = snap_lines(snap);
+        ASSERT_EQ(t.size(), 25u) << snap;
+        EXPECT_EQ(t[4].substr(0, 6), "*   1 ") << snap;
+        EXPECT_EQ(t[6].substr(0, 6), "*   3 ") << snap;
+        EXPECT_EQ(t[22], "File(s):") << snap;
+    }
+    EXPECT_EQ(middle("p1"), blue);  // C, tagged first, although the cursor is on B
+    EXPECT_EQ(middle("p2"), red);
 }
 
 TEST_F(BrowserViewing, ATypedNumberIsCorrectedWhereItWentWrong) {

@@ -113,6 +113,9 @@ TEST_F(LumoraRun, BadHostOptionExits2WithAMessage) {
 TEST_F(LumoraRun, HelpAndVersion) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_NE(out_.find("--display=window|terminal|none"), std::string::npos);
+    // The program's options come from the option table, ranges included.
+    EXPECT_NE(out_.find("  -zf n          zoom step, percent (101 to 400)\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("  -by, -bn "), std::string::npos) << out_;
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(out_.rfind("lumora ", 0), 0u);
 }

@@ -82,6 +82,21 @@ TEST_F(SlideshowRun, SettingsOfTheLinesBeforeApplyToTheirPictures) {
     EXPECT_EQ(middle("s3"), middle("s1"));
 }
 
+TEST_F(SlideshowRun, ProgrammedKeysJumpToALabelAndStandForOtherKeys) {
+    // j jumps to the label SECOND; x stands for Enter (13), the next picture.
+    make_text("SHOW.TXT",
+              "-kp106,5,second -kp120,4,13\r\n"
+              "A1.GIF A2.GIF\r\n"
+              "::SECOND\r\n"
+              "A3.GIF B.GIF\r\n");
+    // The j is typed at once, so the row pipeline reads it while A1 is decoded and queues it
+    // for the viewer.
+    std::string keys = "j{wait 5}{snap k1}x{wait 5}{snap k2}{Esc}";
+    EXPECT_EQ(run(keys, {"-rn", "-rs", "SHOW.TXT"}), 0) << err_;
+    EXPECT_EQ(middle("k1"), blue) << "A2 passed over";
+    EXPECT_EQ(middle("k2"), white);
+}
+
 TEST_F(SlideshowRun, AScriptThatNeverShowsAPictureEnds) {
     make_text("SHOW.TXT", "; nothing to see\r\n-t2\r\n::TOP\r\n");
     EXPECT_EQ(run("", {"-rn", "-rs", "SHOW.TXT"}), 0) << err_;

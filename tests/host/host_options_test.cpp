@@ -78,6 +78,11 @@ TEST(HostOptions, BadOnesAreNamed) {
         {"--snap-on-exit=", "--snap-on-exit needs a value"},
         {"--help=me", "--help takes no value"},
         {"--frobnicate", "--frobnicate: unknown host option (try --help)"},
+        {"--xms=65536", "--xms=65536: should be kilobytes from 0 (no driver) to 65535"},
+        {"--xms=-1", "--xms=-1: should be kilobytes"},
+        {"--xms=4M", "--xms=4M: should be kilobytes"},
+        {"--far-heap=641", "--far-heap=641: should be kilobytes from 0 to 640"},
+        {"--far-heap=", "--far-heap needs a value"},
     };
     for (const auto& c : cases) {
         HostOptions o;
@@ -85,6 +90,21 @@ TEST(HostOptions, BadOnesAreNamed) {
         EXPECT_FALSE(parse({c.word}, o, error)) << c.word;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.word << " gave: " << error;
     }
+}
+
+TEST(HostOptions, MemorySizes) {
+    HostOptions o;
+    std::string error;
+    // A well-equipped machine unless told otherwise: 4 MB behind the XMS driver, 400 KB of
+    // conventional memory for the far heap.
+    EXPECT_EQ(o.xms_kilobytes, 4096u);
+    EXPECT_EQ(o.far_heap_kilobytes, 400u);
+    ASSERT_TRUE(parse({"--xms=0", "--far-heap=640"}, o, error)) << error;
+    EXPECT_EQ(o.xms_kilobytes, 0u);
+    EXPECT_EQ(o.far_heap_kilobytes, 640u);
+    ASSERT_TRUE(parse({"--xms=65535", "--far-heap=0"}, o, error)) << error;
+    EXPECT_EQ(o.xms_kilobytes, 65535u);
+    EXPECT_EQ(o.far_heap_kilobytes, 0u);
 }
 
 }  // namespace

@@ -167,6 +167,24 @@ TEST_F(DosFiles, CreateWriteTruncateDelete) {
     EXPECT_FALSE(std::filesystem::exists(host("out.bin")));
 }
 
+TEST_F(DosFiles, RenameNeverReplacesAFile) {
+    write_file("old.cfg", "old");
+    EXPECT_EQ(pc::dos_rename("DIGITS.TXT", "OLD.CFG"), pc::dos_error::access_denied);
+    EXPECT_EQ(read_file("old.cfg"), "old");
+    EXPECT_EQ(pc::dos_rename("GONE.TXT", "NEW.TXT"), pc::dos_error::file_not_found);
+    EXPECT_EQ(pc::dos_rename("DIGITS.TXT", "NODIR\\X.TXT"), pc::dos_error::path_not_found);
+    EXPECT_EQ(pc::dos_rename("DIGITS.TXT", "PRN"), pc::dos_error::access_denied);
+
+    pc::Registers r;
+    r.ax = 0x5600;
+    r.pointer = const_cast<char*>("digits.txt");
+    r.second_pointer = const_cast<char*>("SUBDIR~1\\Count.Txt");
+    pc::int21_dos(r);
+    EXPECT_FALSE(r.carry);
+    EXPECT_FALSE(std::filesystem::exists(host("digits.txt")));
+    EXPECT_EQ(read_file("Sub Dir/Count.Txt"), "0123456789") << "moved into another directory, spelled as given";
+}
+
 TEST_F(DosFiles, Attributes) {
     uint16_t attributes = 0;
     ASSERT_EQ(pc::dos_get_attributes("DIGITS.TXT", attributes), 0);
@@ -200,10 +218,22 @@ TEST_F(DosFiles, TooManyOpenFiles) {
 
 TEST_F(DosFiles, DeviceNamesOpenDevicesNeverFiles) {
     std::vector<uint8_t> lpt1, lpt2, com1, com2;
-    pc::set_port_sink(pc::PortDevice::lpt1, [&](uint8_t b) { lpt1.push_back(b); });
-    pc::set_port_sink(pc::PortDevice::lpt2, [&](uint8_t b) { lpt2.push_back(b); });
-    pc::set_port_sink(pc::PortDevice::com1, [&](uint8_t b) { com1.push_back(b); });
-    pc::set_port_sink(pc::PortDevice::com2, [&](uint8_t b) { com2.push_back(b); });
+    pc::set_port_sink(pc::PortDevice::lpt1, [&](uint8_t b) {
+        lpt1.push_back(b);
+        return true;
+    });
+    pc::set_port_sink(pc::PortDevice::lpt2, [&](uint8_t b) {
+        lpt2.push_back(b);
+        return true;
+    });
+    pc::set_port_sink(pc::PortDevice::com1, [&](uint8_t b) {
+        com1.push_back(b);
+        return true;
+    });
+    pc::set_port_sink(pc::PortDevice::com2, [&](uint8_t b) {
+        com2.push_back(b);
+        return true;
+    });
     struct Case {
         const char* name;
         std::vector<uint8_t>* sink;

@@ -82,6 +82,23 @@ TEST(VideoVesa, PackedModeThroughTheBankedWindow) {
     EXPECT_EQ(pixel_at(frame, 11, 200), 0xFF0000u);
     EXPECT_EQ(vesa(0x4F05, 0x0000, 0, 32).ax, 0x014F);  // past 2 MB
 
+    // 1280 x 1024 in 256 colours: its last pixel lies in bank 19 (1310719 = 19 x 65536 + 65535).
+    uint8_t info[256];
+    ASSERT_EQ(vesa(0x4F01, 0, 0x107, 0, info).ax, 0x004F);
+    EXPECT_EQ(word(info, 0x10), 1280);
+    EXPECT_EQ(word(info, 0x12), 1280);
+    EXPECT_EQ(word(info, 0x14), 1024);
+    EXPECT_EQ(info[0x19], 8);
+    ASSERT_EQ(vesa(0x4F02, 0x107).ax, 0x004F);
+    ASSERT_EQ(vesa(0x4F05, 0x0000, 0, 19).ax, 0x004F);
+    pc::poke8(0xA000, 0xFFFF, 0x28);
+    EXPECT_EQ(pc::bios_read_pixel(0, 1279, 1023), 0x28);
+    pc::display_render(frame);
+    ASSERT_EQ(frame.width, 1280);
+    ASSERT_EQ(frame.height, 1024);
+    EXPECT_DOUBLE_EQ(frame.display_aspect, 1.25) << "square pixels: shown at its true size";
+    EXPECT_EQ(pixel_at(frame, 1279, 1023), 0xFF0000u);
+
     // Back to text: the window goes back to the text buffer.
     int10(0x0003);
     EXPECT_EQ(pc::peek8(0xA000, 0), 0xFF);

@@ -1,6 +1,7 @@
 // The third-party GIF files drawn by the reader and compared pixel by pixel with giflib.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "gif_screen.h"
 
@@ -25,6 +26,45 @@ TEST_F(GifCorpusTest, EveryFileGiflibReadsLooksTheSame) {
         ++compared;
     }
     EXPECT_GE(compared, 30);
+}
+
+// Files a sweep over real files found shown wrongly: without a global colour table (the
+// automatic choice must give the 256-colour mode) and animations whose last image has
+// disposal 2 (the file must end on that image, not on the background). The one without a
+// trailer is given one for giflib, which otherwise refuses the file.
+TEST_F(GifCorpusTest, NoGlobalTableAndLastImageDisposal) {
+    struct Case {
+        std::filesystem::path file;
+        bool add_trailer;
+    };
+    const Case cases[] = {
+        {corpus / "gif" / "iss634.gif", false},
+        {corpus / "gif" / "high-color.gif", false},
+        {corpus / "gif" / "welcome2.gif", false},
+        {corpus / "broken" / "adaf0da1764aafb7039440dbe098569b.gif", true},
+    };
+    for (const Case& c : cases) {
+        if (!std::filesystem::exists(c.file)) GTEST_SKIP() << "no shared corpus";
+        SetUp();
+        const std::string dos = copy_file(c.file, "PIC.GIF");
+        const std::filesystem::path host = directory_ / "PIC.GIF";
+        if (c.add_trailer) std::ofstream(host, std::ios::binary | std::ios::app).put(0x3B);
+        Picture expected;
+        ASSERT_TRUE(compose_with_giflib(host.string(), expected)) << c.file;
+        std::string report;
+        EXPECT_EQ(count_differences(dos, expected, report), 0u) << c.file.filename() << "\n" << report;
+
+        open_input(dos.c_str(), at_eof, io_error, last_byte);
+        uint16_t failed = 1;
+        gif_read_header(0, failed);
+        close_input();
+        ASSERT_EQ(failed, 0);
+        settings.video_mode = 0;
+        choose_mode_automatically(image_info.screen_width, image_info.screen_height, image_info.colour_count);
+        const VideoMode& chosen = video_mode_table[settings.video_mode];
+        EXPECT_TRUE(chosen.mode_number == 0x13 && chosen.colours == 256)
+            << c.file.filename() << " with " << image_info.colour_count << " colours: entry " << settings.video_mode;
+    }
 }
 
 // The first image as ImageMagick reads it (P6, 8 bits).

@@ -242,26 +242,107 @@ TEST_F(GifReaderTest, TransparencyAndDisposalMethods) {
         const char* what;
         int disposal;
         int transparent;
+        bool another_image_follows;  // a 1 x 1 image beside the 3 x 3 square
         std::vector<uint8_t> shown;
     };
+    const std::vector<uint8_t> over_back = {2, 1, 2, 1, 3, 1, 2, 1, 2};
     const Case cases[] = {
-        {"transparent pixels keep what is below", 1, 7, {2, 1, 2, 1, 3, 1, 2, 1, 2}},
-        {"no transparency flag: index 7 is drawn", 1, -1, over},
-        {"disposal 2 fills with the background index", 2, 7, {5, 5, 5, 5, 5, 5, 5, 5, 5}},
-        {"disposal 3 puts back what was there", 3, 7, back},
+        {"transparent pixels keep what is below", 1, 7, false, over_back},
+        {"no transparency flag: index 7 is drawn", 1, -1, false, over},
+        {"disposal 2 fills with the background index", 2, 7, true, {5, 5, 5, 5, 5, 5, 5, 5, 5}},
+        {"disposal 3 puts back what was there", 3, 7, true, back},
+        // As every other viewer, the file ends on its last picture, not on its disposal.
+        {"disposal 2 of the last image keeps it", 2, 7, false, over_back},
+        {"disposal 3 of the last image keeps it", 3, 7, false, over_back},
     };
     for (const Case& c : cases) {
         SetUp();
         GifWriter gif;
-        gif.header(3, 3, colours, 5);
+        gif.header(4, 3, colours, 5);
         gif.image(0, 0, 3, 3, back, {}, false, 0, 8);
         gif.graphic_control(c.disposal, false, 0, c.transparent);
         gif.image(0, 0, 3, 3, over, {}, false, 0, 8);
+        if (c.another_image_follows) gif.image(3, 0, 1, 1, {4}, {}, false, 0, 8);
         gif.trailer();
         ASSERT_EQ(draw(gif), 0) << c.what;
         std::string report;
         EXPECT_EQ(differences(0, 0, 3, 3, c.shown, colours, report), 0u) << c.what << " " << report;
         EXPECT_EQ(save_under_on, 0);
+    }
+}
+
+TEST_F(GifReaderTest, DisposalToBackgroundFillsEveryRowWhenAKeyComesDuringIt) {
+    std::vector<Rgb> colours = test_palette(8);
+    const int w = 3, h = 6;
+    GifWriter gif;
+    gif.header(w + 1, h, colours, 5);
+    gif.graphic_control(2, false, 0);
+    gif.image(0, 0, w, h, std::vector<uint8_t>(size_t(w * h), 2), {}, false, 0, 8);
+    gif.image(w, 0, 1, 1, {3}, {}, false, 0, 8);
+    gif.trailer();
+    const Colour background = colour_of(colours[5].r, colours[5].g, colours[5].b);
+    // Esc as soon as the fill has painted its first row.
+    bool pressed = false;
+    pc::set_input_pump([&](bool) {
+        if (!pressed && screen_colour(0, 0) == background) {
+            pressed = true;
+            pc::keyboard_push(pc::key_word("Esc"));
+        }
+    });
+    draw(gif);
+    pc::set_input_pump(nullptr);
+    ASSERT_TRUE(pressed);
+    std::string report;
+    EXPECT_EQ(differences(0, 0, w, h, std::vector<uint8_t>(size_t(w * h), 5), colours, report), 0u) << report;
+}
+
+TEST_F(GifReaderTest, WithoutAGlobalTableTheFirstLocalTableCountsTheColours) {
+    struct Case {
+        const char* what;
+        int local_colours;  // of the first image; 0 for none
+        bool extensions_first;
+        uint16_t colour_count;
+    };
+    const Case cases[] = {
+        {"256-entry local table", 256, false, 256},
+        {"after a comment and a graphic control", 256, true, 256},
+        {"4-entry local table", 4, false, 4},
+        {"no table at all: not known before decoding", 0, false, 256},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const int w = 320, h = 200;
+        std::vector<Rgb> local = c.local_colours ? test_palette(c.local_colours) : std::vector<Rgb>{};
+        std::vector<uint8_t> pixels = test_pixels(w, h, c.local_colours ? c.local_colours : 2);
+        GifWriter gif;
+        gif.header(w, h, {});
+        if (c.extensions_first) {
+            gif.comment("no global table");
+            gif.graphic_control(0, false, 0);
+        }
+        gif.image(0, 0, w, h, pixels, local, false, 0, 2);
+        gif.trailer();
+        name_ = make_file("T.GIF", gif.bytes);
+        open_input(name_.c_str(), at_eof, io_error, last_byte);
+        uint16_t failed = 1;
+        gif_read_header(0, failed);
+        uint32_t position = 0;
+        uint16_t status = 0;
+        tell_input(position, status);
+        close_input();
+        ASSERT_EQ(failed, 0) << c.what;
+        EXPECT_EQ(image_info.colour_count, c.colour_count) << c.what;
+        EXPECT_EQ(position, first_block_pos) << c.what << ": left where the blocks begin";
+        if (c.colour_count != 256) continue;
+        // The automatic choice then gives the 256-colour mode, and the picture is drawn.
+        settings.video_mode = 0;
+        choose_mode_automatically(image_info.screen_width, image_info.screen_height, image_info.colour_count);
+        const VideoMode& chosen = video_mode_table[settings.video_mode];
+        EXPECT_TRUE(chosen.mode_number == 0x13 && chosen.colours == 256) << c.what << ": entry " << settings.video_mode;
+        if (!c.local_colours) continue;
+        ASSERT_EQ(draw_file(name_), 0) << c.what;
+        std::string report;
+        EXPECT_EQ(differences(0, 0, w, h, pixels, local, report), 0u) << c.what << " " << report;
     }
 }
 
@@ -281,7 +362,7 @@ TEST_F(GifReaderTest, HeaderPrefixSignatureAndScreenWidth) {
         {"60 bytes in front", 60, "GIF89a", 4, 1, "Not valid GIF file"},
         {"width 7211", 0, "GIF89a", 7211, 0, nullptr},
         {"width 7212", 0, "GIF89a", 7212, 1, "Image too wide"},
-        {"width 0", 0, "GIF89a", 0, 1, "Image too wide"},
+        {"width 0", 0, "GIF89a", 0, 1, "Not valid GIF file"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -307,15 +388,27 @@ TEST_F(GifReaderTest, HeaderPrefixSignatureAndScreenWidth) {
     }
 }
 
-TEST_F(GifReaderTest, ImageWiderThanTheRowBufferIsRefused) {
-    GifWriter gif;
-    gif.header(100, 1, test_palette(2));
-    gif.descriptor(0, 0, 7212, 1, {}, false);
-    gif.byte(2);
-    gif.sub_blocks(pack_codes(2, {4, 0, 5}));
-    gif.trailer();
-    EXPECT_EQ(draw(gif), 1);
-    EXPECT_NE(screen_text().find("Image too wide"), std::string::npos) << screen_text();
+TEST_F(GifReaderTest, ImageWiderThanTheRowBufferOrEmptyIsRefused) {
+    struct Case {
+        int screen_width, screen_height, image_width;
+        const char* message;
+    };
+    const Case cases[] = {
+        {100, 1, 7212, "Image too wide"},
+        {100, 1, 0, "Not valid GIF file"},
+        {100, 0, 100, "Not valid GIF file"},  // the logical screen has no rows
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        GifWriter gif;
+        gif.header(c.screen_width, c.screen_height, test_palette(2));
+        gif.descriptor(0, 0, c.image_width, 1, {}, false);
+        gif.byte(2);
+        gif.sub_blocks(pack_codes(2, {4, 0, 5}));
+        gif.trailer();
+        EXPECT_EQ(draw(gif), 1) << c.image_width;
+        EXPECT_NE(screen_text().find(c.message), std::string::npos) << c.image_width << "\n" << screen_text();
+    }
 }
 
 TEST_F(GifReaderTest, InformationScreens) {
@@ -542,7 +635,7 @@ TEST_F(GifReaderTest, DamagedFilesEndWithTheirMessage) {
         const char* message;  // on the text screen, when the reader shows one there
     };
     const Case cases[] = {
-        {"zero-size.gif", 1, "Image too wide"},
+        {"zero-size.gif", 1, "Not valid GIF file"},
         {"max-size.gif", 1, "Image too wide"},
         {"overflow-codes.gif", 1, "Not valid GIF file"},
         {"d5a0175c07418852152ef33a886a5029.gif", 1, "Not valid GIF file"},

@@ -14,7 +14,8 @@
 
 // What a viewer shows after every image of the file has been drawn: giflib's images
 // composed in order on the logical screen, with transparency and disposal methods 2
-// (background index) and 3 (what was there before). A 256-colour display holds one
+// (background index) and 3 (what was there before) for every image but the last, which
+// stays on the screen. A 256-colour display holds one
 // palette, that of the last image drawn; pixels drawn from another colour table, pixels no
 // image covers and pixels whose index lies beyond their table are unknown.
 inline bool compose_with_giflib(const std::string& path, Picture& picture) {
@@ -47,7 +48,8 @@ inline bool compose_with_giflib(const std::string& path, Picture& picture) {
                 if (index == control.TransparentColor) continue;
                 screen[size_t(sy) * size_t(gif->SWidth) + size_t(sx)] = {map, index};
             }
-        if (control.DisposalMode == DISPOSE_BACKGROUND || control.DisposalMode == DISPOSE_PREVIOUS) {
+        const bool last = i == gif->ImageCount - 1;
+        if (!last && (control.DisposalMode == DISPOSE_BACKGROUND || control.DisposalMode == DISPOSE_PREVIOUS)) {
             for (int y = d.Top; y < d.Top + d.Height && y < gif->SHeight; ++y)
                 for (int x = d.Left; x < d.Left + d.Width && x < gif->SWidth; ++x) {
                     size_t k = size_t(y) * size_t(gif->SWidth) + size_t(x);

@@ -117,6 +117,12 @@ TEST_F(PcxCorpusTest, CgaPicturesShowTheColoursTheirTextNames) {
                 << int(got.blue);
         }
         close_input();
+        // On a VGA the automatic choice gives a mode that shows these colours (13h), not
+        // the CGA mode with its fixed black, cyan, magenta and white.
+        settings.video_mode = 0;
+        choose_mode_automatically(image_info.screen_width, image_info.screen_height, image_info.colour_count);
+        const VideoMode& chosen = video_mode_table[settings.video_mode];
+        EXPECT_TRUE(chosen.mode_number == 0x13 && chosen.colours == 256) << c.file << ": entry " << settings.video_mode;
     }
 }
 

@@ -29,8 +29,6 @@ struct Exception {
     const char* why;
 };
 const Exception exceptions[] = {
-    // Field types beyond 1..5 (here UNDEFINED, 7, of an XMP packet) end the header.
-    {"fax4.tiff", "tag 700 has field type 7: \"Unknown data type \""},
     // The strip holds one row less than the image: libtiff stops at the strip's byte count
     // and leaves the last row white, this reader (which reads no byte counts) decodes the
     // text that follows the strip as that row.
@@ -68,6 +66,53 @@ TEST_F(TiffCorpusTest, EveryImageLibtiffDecodesLooksTheSame) {
         }
     }
     EXPECT_GE(compared, 25);
+}
+
+// Files a sweep over real files found refused or drawn as noise: an XMP tag of type
+// UNDEFINED, RGB with an alpha sample, and RGB in separate planes, which is refused with
+// its message.
+TEST_F(TiffCorpusTest, MetadataTagsAlphaSamplesAndPlanes) {
+    if (!std::filesystem::exists(corpus / "tiff")) GTEST_SKIP() << "no shared corpus";
+    for (const char* file : {"fax4.tiff", "32bpp-None.tiff", "no_compress.tiff"}) {
+        SetUp();
+        Picture expected;
+        std::string why;
+        const std::string host = (corpus / "tiff" / file).string();
+        ASSERT_TRUE(reference_with_libtiff(host, 0, expected, why)) << file << why;
+        std::string report;
+        EXPECT_EQ(tiff_differences(copy_file(corpus / "tiff" / file, "C.TIF"), 1, expected, report), 0u)
+            << file << "\n" << report;
+        EXPECT_GT(compared_, 0u) << file;
+        EXPECT_EQ(screen_text().find("Unknown data type"), std::string::npos) << file;
+    }
+    SetUp();
+    EXPECT_EQ(draw_tiff(copy_file(corpus / "tiff" / "flower-rgb-planar-08.tif", "C.TIF")), 1);
+    EXPECT_NE(screen_text().find("Cannot handle planar config"), std::string::npos) << screen_text();
+}
+
+// Group 3 rows without any EOL code. libtiff (and with it netpbm and ImageMagick) finds
+// no row in them and gives a blank page, so there is no reference decode: the page (a
+// letterhead: a logo, a chequered bar, a paragraph of text, rules) must come out whole,
+// without a message, white where the data code all-white rows and with its text where
+// the paragraph is, never as bands.
+TEST_F(TiffCorpusTest, Group3RowsWithoutEolCodes) {
+    const std::filesystem::path file = corpus / "tiff" / "testfax3_bug54_1dnoEOL.tif";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no shared corpus";
+    const std::string dos = copy_file(file, "C.TIF");
+    auto black_in_piece = [&](uint16_t left, uint16_t top) {
+        EXPECT_EQ(draw_tiff(dos, 1, left, top), 0);
+        int black = 0;
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x) black += screen_colour(x, y) == 0;
+        return black;
+    };
+    EXPECT_EQ(black_in_piece(0, 0), 0);  // strips 1 to 3 code white rows only (and the logo's edge beyond)
+    const int text = black_in_piece(100, 700);
+    EXPECT_GT(text, 2000);  // lines of text on white
+    EXPECT_LT(text, 20000);
+    EXPECT_EQ(screen_text().find("Unexpected end"), std::string::npos) << screen_text();
+    // Below the paragraph: white but for a vertical rule at x ~ 1340.
+    EXPECT_LT(black_in_piece(100, 1500), 100);
 }
 
 TEST_F(TiffCorpusTest, DamagedFilesEndWithTheirMessage) {

@@ -105,6 +105,10 @@ TEST_F(TiffDecodeTest, GreyPaletteAndRgbSamplesMatchLibtiff) {
     cases.push_back({1, 1, PHOTOMETRIC_PALETTE, COMPRESSION_PACKBITS, 2});
     cases.push_back({8, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, 1});
     cases.push_back({8, 3, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, 1});
+    // RGB with alpha (and a second extra sample): the colour samples are drawn.
+    cases.push_back({8, 4, PHOTOMETRIC_RGB, COMPRESSION_NONE, 1});
+    cases.push_back({8, 4, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, 1});
+    cases.push_back({8, 5, PHOTOMETRIC_RGB, COMPRESSION_NONE, 1});
     for (const Case& c : cases)
         for (int big = 0; big <= 1; ++big) {
             SetUp();
@@ -118,6 +122,7 @@ TEST_F(TiffDecodeTest, GreyPaletteAndRgbSamplesMatchLibtiff) {
             p.fill_order = c.fill;
             p.big_endian = big;
             p.rows_per_strip = 20;
+            if (c.photometric == PHOTOMETRIC_RGB) p.extra_samples = c.samples - 3;
             p.pixels = tiff_test_samples(p.width, p.height, c.samples, c.bits, uint32_t(c.bits * 3 + big));
             if (c.photometric == PHOTOMETRIC_PALETTE) p.colour_map = test_colour_map(c.bits);
             std::string report;
@@ -126,6 +131,21 @@ TEST_F(TiffDecodeTest, GreyPaletteAndRgbSamplesMatchLibtiff) {
                 << " compression " << c.compression << " fill " << c.fill << " big " << big << "\n"
                 << report;
         }
+}
+
+TEST_F(TiffDecodeTest, RgbInSeparatePlanesIsRefusedNotDrawnAsNoise) {
+    TiffPicture p;
+    p.width = 40;
+    p.height = 30;
+    p.bits = 8;
+    p.samples = 3;
+    p.photometric = PHOTOMETRIC_RGB;
+    p.planar = PLANARCONFIG_SEPARATE;
+    p.pixels = tiff_test_samples(p.width, p.height, 3, 8);
+    const std::string host = (directory_ / "T.TIF").string();
+    ASSERT_TRUE(write_tiff(host, p));
+    EXPECT_EQ(draw_tiff(dos_name("T.TIF")), 1);
+    EXPECT_NE(screen_text().find("Cannot handle planar config"), std::string::npos) << screen_text();
 }
 
 TEST_F(TiffDecodeTest, FilesMadeWithLibtiffToolsAndImageMagick) {

@@ -286,10 +286,14 @@ TEST_F(TiffReaderTest, HeaderErrors) {
         {"byte order", bad_order, 1, "Not valid TIFF file"},
         {"version 43 goes on", v43, 0, "TIFF V > 42"},
         {"first directory beyond the file", bad_first, 1, "File Seek Error"},
-        {"field type 7", with({{300, 7, 1, 0}}), 1, "Unknown data type\nTag=300"},
+        {"field type 7 of a tag the reader uses", with({{262, 7, 1, 0}}), 1, "Unknown data type\nTag=262"},
         {"field type 0", with({{300, 0, 1, 0}}), 1, "Unknown data type\nTag=300"},
-        // The type is checked before the tag: a private tag of type 7 (an ICC profile) too.
-        {"private tag of type 7", with({{34675, 7, 1, 0}}), 1, "Unknown data type\nTag=34675"},
+        {"field type 19", with({{34675, 19, 1, 0}}), 1, "Unknown data type\nTag=34675"},
+        // Tags the reader does not use are passed over whatever their type: an ICC profile
+        // (private, UNDEFINED), a DOUBLE resolution, and XMP (UNDEFINED, reported unknown).
+        {"private tag of type 7", with({{34675, 7, 3000, 0}}), 0, nullptr},
+        {"ignored tag of type 12", with({{282, 12, 1, 0}}), 0, nullptr},
+        {"unknown tag of type 7", with({{700, 7, 5000, 0}}), 0, "Unknown tag\nTag=700"},
         {"directory cut short", cut, 1, "Unknown data type\nTag=0"},
         {"width 0", make_tiff(false, {{{257, 3, 1, 4}, {273, 4, 1, 8}}}), 1, "Not valid TIFF file"},
         {"no strip offsets", make_tiff(false, {{{256, 3, 1, 4}, {257, 3, 1, 4}}}), 1, "Not valid TIFF file"},
@@ -298,8 +302,10 @@ TEST_F(TiffReaderTest, HeaderErrors) {
         {"photometric 5", with({{262, 3, 1, 5}}), 0, "Cannot handle this type of TIFF file"},
         {"grey with 3 samples", with({{277, 3, 1, 3}, {258, 3, 1, 8}}), 0,
          "Cannot handle this type of TIFF file"},
-        {"RGB in planes", with({{262, 3, 1, 2}, {277, 3, 1, 3}, {258, 3, 1, 8}, {284, 3, 1, 2}}), 0,
+        // Read as interleaved samples it would be noise: refused.
+        {"RGB in planes", with({{262, 3, 1, 2}, {277, 3, 1, 3}, {258, 3, 1, 8}, {284, 3, 1, 2}}), 1,
          "Cannot handle planar config"},
+        {"one sample in planes is the same layout", with({{284, 3, 1, 2}}), 0, "Cannot handle planar config"},
         {"orientation 6", with({{274, 3, 1, 6}}), 0, "Cannot handle orientation"},
         {"7211 wide", make_tiff(false, {basic_tags(7211, 2, 8)}), 0, nullptr},
         {"7212 wide", make_tiff(false, {basic_tags(7212, 2, 8)}), 1, "Image too wide"},
@@ -311,6 +317,9 @@ TEST_F(TiffReaderTest, HeaderErrors) {
         EXPECT_EQ(header(c.bytes), c.failed) << c.what;
         if (c.message) {
             EXPECT_NE(screen_text().find(c.message), std::string::npos) << c.what << "\n" << screen_text();
+        }
+        if (!c.failed) {
+            EXPECT_EQ(screen_text().find("Unknown data type"), std::string::npos) << c.what;
         }
     }
 }
@@ -517,6 +526,7 @@ TEST_F(TiffReaderTest, HandCodedCcittRows) {
         uint32_t compression, width, height, fill_order;
         std::vector<uint8_t> strip;
         std::vector<int> row0;
+        std::vector<int> row1{};  // checked when given
     };
     const Case cases[] = {
         // W0 00110101, B3 10, W5 1100.
@@ -526,6 +536,12 @@ TEST_F(TiffReaderTest, HandCodedCcittRows) {
         {"Group 3 with EOLs", 3, 8, 1, 1, {0x00, 0x17, 0xA0, 0x00, 0x40}, {1, 1, 0, 0, 0, 1, 1, 1}},
         // The same with fill bits before each EOL.
         {"Group 3 with fill", 3, 8, 1, 1, {0x00, 0x01, 0x7A, 0x00, 0x00, 0x01}, {1, 1, 0, 0, 0, 1, 1, 1}},
+        // No EOL anywhere: rows end at the width, bits run on. W2 0111, B3 10, W3 1000 |
+        // W5 1100, B3 10.
+        {"Group 3 without EOLs", 3, 8, 2, 1, {0x7A, 0x32}, {1, 1, 0, 0, 0, 1, 1, 1}, {1, 1, 1, 1, 1, 0, 0, 0}},
+        // The same rows, each followed by an EOL all the same.
+        {"Group 3 without a first EOL", 3, 8, 2, 1, {0x7A, 0x00, 0x07, 0x20, 0x01}, {1, 1, 0, 0, 0, 1, 1, 1},
+         {1, 1, 1, 1, 1, 0, 0, 0}},
         // A white run of 0 written with 8 zeros and a one (000000001), then B3 10, W5 1100.
         {"zero run of the extension", 2, 8, 1, 1, {0x00, 0xD8}, {0, 0, 0, 1, 1, 1, 1, 1}},
         // Horizontal 001, W1 000111, B7 00011.
@@ -544,6 +560,10 @@ TEST_F(TiffReaderTest, HandCodedCcittRows) {
         std::vector<int> got;
         for (uint32_t x = 0; x < c.width; ++x) got.push_back(screen_colour(int(x), 0) != 0);
         EXPECT_EQ(got, c.row0) << c.what;
+        if (c.row1.empty()) continue;
+        got.clear();
+        for (uint32_t x = 0; x < c.width; ++x) got.push_back(screen_colour(int(x), 1) != 0);
+        EXPECT_EQ(got, c.row1) << c.what;
     }
 }
 

@@ -22,6 +22,8 @@ struct TiffPicture {
     int fill_order = 1;
     int rows_per_strip = 0;  // 0: all rows in one strip
     bool big_endian = false;
+    int extra_samples = 0;  // of the samples, how many follow the colour ones (alpha)
+    int planar = PLANARCONFIG_CONTIG;
     std::vector<uint8_t> pixels;
     std::vector<uint16_t> colour_map;  // 3 * 2^bits values (photometric 3)
 };
@@ -60,7 +62,11 @@ inline bool write_tiff(const std::string& path, const TiffPicture& p) {
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(p.height));
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(p.bits));
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(p.samples));
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(p.planar));
+    if (p.extra_samples > 0) {
+        std::vector<uint16_t> kinds(size_t(p.extra_samples), EXTRASAMPLE_UNASSALPHA);
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(p.extra_samples), kinds.data());
+    }
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, uint16_t(p.photometric));
     TIFFSetField(t, TIFFTAG_COMPRESSION, uint16_t(p.compression));
     TIFFSetField(t, TIFFTAG_FILLORDER, uint16_t(p.fill_order));
@@ -73,6 +79,18 @@ inline bool write_tiff(const std::string& path, const TiffPicture& p) {
     }
     std::vector<uint8_t> line(size_t(TIFFScanlineSize(t)));
     bool ok = true;
+    if (p.planar == PLANARCONFIG_SEPARATE) {
+        // 8-bit samples only: plane by plane, each a row of one sample per pixel.
+        for (int plane = 0; plane < p.samples && ok; ++plane)
+            for (int y = 0; y < p.height && ok; ++y) {
+                for (int x = 0; x < p.width; ++x)
+                    line[size_t(x)] = p.pixels[(size_t(y) * size_t(p.width) + size_t(x)) * size_t(p.samples) +
+                                               size_t(plane)];
+                ok = TIFFWriteScanline(t, line.data(), uint32_t(y), uint16_t(plane)) >= 0;
+            }
+        TIFFClose(t);
+        return ok;
+    }
     const size_t per_row = size_t(p.width) * size_t(p.samples);
     for (int y = 0; y < p.height && ok; ++y) {
         std::fill(line.begin(), line.end(), 0);
@@ -127,7 +145,8 @@ inline bool reference_with_libtiff(const std::string& path, int page, Picture& p
     if (!fax && compression != COMPRESSION_NONE && compression != COMPRESSION_PACKBITS)
         return why = "compression", false;
     if (!fax && (bits > 8 || (fill == 2 && bits > 1))) return why = "sample layout", false;
-    const bool rgb = !fax && photometric == 2 && spp == 3 && bits == 8;
+    // Samples after the three colour ones (alpha) are passed over.
+    const bool rgb = !fax && photometric == 2 && spp >= 3 && bits == 8;
     const bool grey = fax || (photometric < 2 && spp == 1);
     const bool palette = !fax && photometric == 3 && spp == 1;
     if (!rgb && !grey && !palette) return why = "kind", false;
@@ -159,7 +178,8 @@ inline bool reference_with_libtiff(const std::string& path, int page, Picture& p
                 if (fax) {
                     c = sample(x) ? colour_of(0, 0, 0) : colour_of(255, 255, 255);
                 } else if (rgb) {
-                    c = colour_of(row[3 * x] & 0xE0, row[3 * x + 1] & 0xE0, row[3 * x + 2] & 0xC0);
+                    const uint8_t* p = row + size_t(spp) * x;
+                    c = colour_of(p[0] & 0xE0, p[1] & 0xE0, p[2] & 0xC0);
                 } else if (palette) {
                     uint32_t v = sample(x);
                     c = colour_of(uint8_t(red[v] >> 8), uint8_t(green[v] >> 8), uint8_t(blue[v] >> 8));

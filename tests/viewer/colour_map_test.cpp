@@ -151,12 +151,17 @@ TEST_F(ColourMapTest, DitheringTurnsTheMapIntoGreyLevels) {
 }
 
 TEST_F(ColourMapTest, FourCgaColoursByGreyAndHue) {
-    use_palette({{0, 0, 0}, {200, 200, 200}, {200, 20, 20}, {20, 120, 40}});
+    use_palette({{0, 0, 0}, {200, 200, 200}, {200, 20, 20}, {20, 120, 40}, {60, 20, 40}, {128, 0, 0}, {0, 0, 128}});
     map_for_mode(0x04);
     EXPECT_EQ(colour_map[0], 0);  // grey below 42
     EXPECT_EQ(colour_map[1], 3);  // grey above 85
     EXPECT_EQ(colour_map[2], 2);  // red over green
     EXPECT_EQ(colour_map[3], 1);
+    EXPECT_EQ(colour_map[4], 0);  // dark in every component
+    // A CGA picture's dark red and dark blue (grey 38 and 14) are colours, not the black of
+    // the background: magenta and cyan.
+    EXPECT_EQ(colour_map[5], 2);
+    EXPECT_EQ(colour_map[6], 1);
 }
 
 TEST_F(ColourMapTest, FixedSixteenColoursUseTheRgbiTable) {

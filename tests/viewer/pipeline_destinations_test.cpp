@@ -1,6 +1,6 @@
 // Where rows go besides the screen: the preload store and the printer, and the print
-// progress bar drawn over the picture. Neither the preload memory nor the printer output
-// exists yet; their stand-ins refuse, and the pipeline reacts as it must to a refusal.
+// progress bar drawn over the picture. The preload memory does not exist yet and no print job
+// is started here: both refuse, and the pipeline reacts as it must to a refusal.
 #include "pc/registers.h"
 #include "viewer_fixture.h"
 
@@ -28,7 +28,7 @@ TEST_F(PipelineDestinationsTest, PrintedRowsShowTheProgressBarAtTheTop) {
     progress_cells_shown = 65535;
     deliver(Row(8, 5));
     print_in_progress = 0;
-    // The printer refused the row: the job stops, and nothing was drawn on the screen.
+    // No job was started, so the printer refused the row: the decode stops, and nothing was drawn on the screen.
     EXPECT_EQ(stop_requested, 1);
     EXPECT_EQ(screen_row(0, 0, 7), Row(8, 0));
     // Row 1 of 10 fills one of ten cells: " Printing " then a full block, 8 x 8 cells,

@@ -1,34 +1,58 @@
-// lumora's own options, as --help lists them after the host options.
+// lumora's own options, as --help lists them after the host options: one line per entry of
+// the option table (entries that set one field share a line), then examples.
 #pragma once
+#include <cstdio>
+#include <string>
 
-constexpr const char* lumora_help = R"(
-lumora options (before the file names; letters and values are case-blind):
-  -b n        brightness percent (1-25500)      -bc n     contrast (0-25500)
-  -by, -bn    beep when a picture is complete   -m n      video mode entry (0 = automatic)
-  -s n        prescaling 1-8 (1 none, 3 fit the screen, 4 fit with equal scales ...)
-  -sx n, -sy n  manual scales (1-999 %)         -t n      seconds per picture (43200 = no limit)
-  -t type     AUTO, GIF, TIF, PCX or TXT        -fd n     display dither 1-8
-  -ii y/n     invert                            -ig y/n   show GIF comments
-  -ib y/n, -id y/n  brief or detailed information screens
-  -dm path    browser path and mask             -ds n     sort: 0 none, 1 name, 2 date, 3 size
-  -dl n       list: 0 names, 1 dates and sizes, 2 image sizes
-  -wc y/n     centre in the window              -wx, -wy, -wox, -woy n  image window
-  -zf n       zoom step (101-400 %)             -zp n     pan step (1-100 %)
-  -kd -ko -km -kg n   console colours           -mn -mc -mx  preload: none, memory, XMS
-  -md n, -me n, -ma n mark a mode disabled, enabled, unmarked for the automatic choice
-  -p n, -pd dev, -px -py -pl -pt n, -pf y/n, -pc y/n, -ul n   printing
-  -v name     extended video driver             -q        quit after reading the options
-Run control:
-  -rs         the name after the options is a slideshow script
-  -rn         no title screen before a file list or slideshow
-  -rg y/n     stay in graphics at the end       -re y/n   stop at the end of a file list
-  -rk y/n     keep the display mode between pictures
-  -rb y/n     progress bar while printing       -rm n     message position 0-9 (slideshow line)
-  -rt y/n     print the line's text             -rf y/n   print every listed file
-  -rl         the line is a file list even without names
-  -cf y/n     256-colour modes use the fixed 3-3-2 colours
-Examples:
+#include "settings/option_table.h"
+
+inline std::string lumora_option_syntax(const OptionDef& option) {
+    std::string syntax = "-";
+    for (const char* c = option.letters; *c; ++c) syntax += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    switch (option.kind) {
+        case OptionKind::number:
+        case OptionKind::time_out:
+        case OptionKind::colour:
+        case OptionKind::mode_mark:
+            return syntax + " n";
+        case OptionKind::yes_no:
+            return syntax + " y/n";
+        case OptionKind::text:
+        case OptionKind::driver:
+            return syntax + " text";
+        case OptionKind::key:
+            return syntax + " key,kind,text";
+        default:
+            return syntax;
+    }
+}
+
+inline std::string lumora_help() {
+    std::string out =
+        "\nlumora options (before the file names; letters and values are case-blind, no blank before a value):\n";
+    for (uint16_t i = 0; i < option_count; ++i) {
+        const OptionDef& option = option_table[i];
+        if (option.help[0] == 0) continue;
+        std::string syntax = lumora_option_syntax(option);
+        std::string help = option.help;
+        // -by, -bn / -mn, -mc, -mx / the image type keywords: one field, one line.
+        bool grouped = option.kind == OptionKind::constant || option.kind == OptionKind::keyword;
+        while (grouped && i + 1 < option_count && option_table[i + 1].kind == option.kind &&
+               option_table[i + 1].word == option.word) {
+            ++i;
+            syntax += ", " + lumora_option_syntax(option_table[i]);
+        }
+        if (option.kind == OptionKind::number || option.kind == OptionKind::time_out ||
+            option.kind == OptionKind::colour || option.kind == OptionKind::mode_mark)
+            help += " (" + std::to_string(option.low) + " to " + std::to_string(option_high(option)) + ")";
+        char line[64];
+        std::snprintf(line, sizeof line, syntax.size() > 14 ? "  %s\n                 " : "  %-14s ", syntax.c_str());
+        out += line + help + "\n";
+    }
+    out += R"(Examples:
   lumora                      browse the current directory
   lumora -s4 *.gif            show every GIF file, fitted to the screen
   lumora -rs show.lst         run the slideshow script show.lst
 )";
+    return out;
+}

@@ -3,4 +3,12 @@
 #include "host/main/lumora_help.h"
 #include "run/process_entry.h"
 
-int main(int argc, char** argv) { return host::run_on_host(argc, argv, process_entry, "lumora", lumora_help); }
+namespace {
+// The default extended video driver, so that -vdvesa works out of the box.
+const char* const shipped_files[] = {"DVESA.VDR", nullptr};
+}  // namespace
+
+int main(int argc, char** argv) {
+    static const std::string help = lumora_help();
+    return host::run_on_host(argc, argv, process_entry, "lumora", help.c_str(), shipped_files);
+}

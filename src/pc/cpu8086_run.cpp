@@ -1,0 +1,168 @@
+// Running code on the processor: the call into it, interrupts, and the guards that end a
+// run that has gone astray (an unknown instruction, execution outside the code's area and
+// the ROM, no return within the instruction budget, HLT) with the place where it stopped.
+#include <algorithm>
+
+#include "pc/cpu8086_core.h"
+#include "pc/registers.h"
+
+namespace pc::cpu {
+
+namespace {
+
+// The far return address of a call: a ROM address that no code of the model uses. The run
+// ends when execution comes back to it, before anything there is fetched.
+constexpr uint16_t return_segment = 0xF000;
+constexpr uint16_t return_offset = 0xFF00;
+
+bool model_service(uint8_t number) {
+    switch (number) {
+        case 0x10: case 0x14: case 0x16: case 0x17: case 0x21: case 0x2F: return true;
+        default: return false;
+    }
+}
+
+// DOS takes its names and buffers at DS:DX; the model's DOS takes them as a pointer into
+// the PC's memory (null when the buffer would run past the 1 MB).
+void *dos_pointer(const Registers& r) {
+    const uint8_t function = r.ah();
+    const uint32_t size = function == 0x3F || function == 0x40 ? std::max<uint32_t>(r.cx, 1) : 128;
+    return memory_pointer(r.ds, r.dx, size);
+}
+
+// The model's BIOS and DOS are C++ routines taking the registers; the flags they return
+// are CF and ZF.
+void call_model_service(Cpu& c, uint8_t number) {
+    Registers r;
+    r.ax = c.reg[AX];
+    r.bx = c.reg[BX];
+    r.cx = c.reg[CX];
+    r.dx = c.reg[DX];
+    r.si = c.reg[SI];
+    r.di = c.reg[DI];
+    r.bp = c.reg[BP];
+    r.ds = c.sreg[DS];
+    r.es = c.sreg[ES];
+    r.carry = flag(c, cpu_flag::carry);
+    r.zero = flag(c, cpu_flag::zero);
+    if (number == 0x21) {
+        r.pointer = dos_pointer(r);
+        if (!r.pointer && (r.ah() == 0x3F || r.ah() == 0x40)) {
+            set_flag(c, cpu_flag::carry, true);
+            c.reg[AX] = 0x05;  // access denied: the buffer is not in memory
+            return;
+        }
+    }
+    raise_interrupt(number, r);
+    c.reg[AX] = r.ax;
+    c.reg[BX] = r.bx;
+    c.reg[CX] = r.cx;
+    c.reg[DX] = r.dx;
+    c.reg[SI] = r.si;
+    c.reg[DI] = r.di;
+    c.reg[BP] = r.bp;
+    c.sreg[DS] = r.ds;
+    c.sreg[ES] = r.es;
+    set_flag(c, cpu_flag::carry, r.carry);
+    set_flag(c, cpu_flag::zero, r.zero);
+}
+
+bool runs_in(const CpuLimits& limits, uint32_t address) {
+    return address >= rom_start || (address >= limits.code_begin && address < limits.code_end);
+}
+
+}  // namespace
+
+void software_interrupt(Cpu& c, uint8_t number) {
+    uint16_t segment, offset;
+    get_interrupt_vector(number, segment, offset);
+    // A vector nobody has taken over leads to the model's own service.
+    if (segment == dummy_handler_segment && offset == dummy_handler_offset) {
+        if (model_service(number)) call_model_service(c, number);
+        return;
+    }
+    push(c, uint16_t((c.flags & 0x0FD5) | 0xF002));
+    set_flag(c, cpu_flag::interrupt, false);
+    set_flag(c, cpu_flag::trap, false);
+    push(c, c.sreg[CS]);
+    push(c, c.ip);
+    c.sreg[CS] = segment;
+    c.ip = offset;
+}
+
+}  // namespace pc::cpu
+
+namespace pc {
+
+CpuResult cpu_interrupt_call(CpuRegisters& r, uint16_t segment, uint16_t offset, const CpuLimits& limits) {
+    using namespace cpu;
+    Cpu c;
+    c.ram = memory_pointer(0, 0, 0x100000);
+    c.reg[AX] = r.ax;
+    c.reg[BX] = r.bx;
+    c.reg[CX] = r.cx;
+    c.reg[DX] = r.dx;
+    c.reg[SI] = r.si;
+    c.reg[DI] = r.di;
+    c.reg[BP] = r.bp;
+    c.reg[SP] = r.sp;
+    c.sreg[DS] = r.ds;
+    c.sreg[ES] = r.es;
+    c.sreg[SS] = r.ss;
+    c.flags = uint16_t((r.flags & 0x0FD5) | 0x0002);
+    push(c, uint16_t(c.flags | 0xF000));
+    push(c, return_segment);
+    push(c, return_offset);
+    c.sreg[CS] = segment;
+    c.ip = offset;
+
+    CpuResult result;
+    while (c.sreg[CS] != return_segment || c.ip != return_offset) {
+        if (!runs_in(limits, linear(c.sreg[CS], c.ip))) {
+            result.fault = CpuFault::outside_code;
+            break;
+        }
+        if (c.executed >= limits.budget) {
+            result.fault = CpuFault::no_return;
+            break;
+        }
+        execute_one(c);
+        ++c.executed;
+        if (c.fault != CpuFault::none) {
+            result.fault = c.fault;
+            c.ip = c.start_ip;
+            break;
+        }
+    }
+    result.cs = c.sreg[CS];
+    result.ip = c.ip;
+
+    r.ax = c.reg[AX];
+    r.bx = c.reg[BX];
+    r.cx = c.reg[CX];
+    r.dx = c.reg[DX];
+    r.si = c.reg[SI];
+    r.di = c.reg[DI];
+    r.bp = c.reg[BP];
+    r.sp = c.reg[SP];
+    r.ds = c.sreg[DS];
+    r.es = c.sreg[ES];
+    r.ss = c.sreg[SS];
+    r.cs = c.sreg[CS];
+    r.ip = c.ip;
+    r.flags = c.flags;
+    return result;
+}
+
+const char* cpu_fault_text(CpuFault fault) {
+    switch (fault) {
+        case CpuFault::none: return "returned";
+        case CpuFault::invalid_opcode: return "invalid instruction";
+        case CpuFault::outside_code: return "jump outside its code";
+        case CpuFault::no_return: return "no return";
+        case CpuFault::halted: return "halted";
+    }
+    return "";
+}
+
+}  // namespace pc

@@ -1,0 +1,3 @@
+#include "print/band_state.h"
+
+BandState band_state;
