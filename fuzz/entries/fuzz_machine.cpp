@@ -13,6 +13,7 @@
 #include "pc/machine.h"
 #include "readers/image_info.h"
 #include "readers/buffered_file.h"
+#include "run/power_on.h"
 #include "settings/settings.h"
 #include "video/detect.h"
 #include "common/pipeline_view.h"
@@ -50,8 +51,9 @@ const std::string& fuzz_folder() {
 }
 
 void fuzz_boot() {
-    // A run given up inside a reader leaves the input file open.
-    if (input_file.is_open) close_input();
+    // A run given up inside a reader leaves the input file open: closed (with the rest of
+    // the program's state put back) before its folder is emptied.
+    program_power_on();
     // Only this input's files are there to be found by name patterns.
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(fuzz_folder(), ignored))
@@ -69,10 +71,7 @@ void fuzz_boot() {
         if (will_block && ++blocking_reads > blocking_reads_allowed) throw KeysUsedUp{};
         pc::keyboard_push(escape_key);
     });
-    reset_settings();
     video_startup();
-    report_errors = 1;
-    current_file_name[0] = 0;
 }
 
 std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size) {

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/number_text.h"
 #include "settings/settings.h"
 
 bool parse_number(const char* s, uint32_t& value) {
@@ -52,4 +53,10 @@ void write_word(uint16_t value, int16_t width, uint8_t attribute) { write_number
 
 void write_word_text(uint16_t value, int16_t width) {
     write_word(value, width, settings.general_text_colour);
+}
+
+void write_number_text(uint32_t value) {
+    char digits[16];
+    format_number(value, 0, digits);
+    write_text(digits);
 }

@@ -58,24 +58,11 @@ bool parse_braced(const std::string& inner, ScriptStep& step, std::string& error
         }
         return true;
     }
-    // Modifiers are peeled off the front so that the key itself may be '-' ({Alt--}).
-    unsigned modifiers = mod_none;
-    std::string rest = inner;
-    for (bool more = true; more;) {
-        more = false;
-        for (auto [prefix, modifier] :
-             {std::pair{"ctrl-", mod_ctrl}, {"alt-", mod_alt}, {"shift-", mod_shift}}) {
-            if (rest.size() > std::char_traits<char>::length(prefix) && starts_with_word(rest, prefix)) {
-                modifiers |= modifier;
-                rest.erase(0, std::char_traits<char>::length(prefix));
-                more = true;
-            }
-        }
-    }
+    const NamedKey named = split_key_name(inner);
     step.kind = ScriptStep::Kind::key;
-    if (key_word(rest, modifiers, step.word)) return true;
+    if (key_word(named.key, named.modifiers, step.word)) return true;
     uint16_t plain = 0;
-    if (modifiers != mod_none && key_word(rest, mod_none, plain))
+    if (named.modifiers != mod_none && key_word(named.key, mod_none, plain))
         error = "key script: a PC keyboard gives no code for " + shown;
     else
         error = "key script: unknown key " + shown;

@@ -4,14 +4,11 @@
 #include <cstring>
 
 #include "host/cp437.h"
+#include "pc/video_state.h"
 
 namespace host {
 namespace {
 
-// The standard colours of the 16 attributes.
-constexpr uint32_t pc_colours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 // ANSI numbers colours red-green-blue, the PC blue-green-red.
 constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -49,10 +46,12 @@ int nearest_xterm256(uint32_t rgb) {
     return distance(rgb, grey_rgb) < distance(rgb, cube_rgb) ? 232 + grey_step : cube;
 }
 
+// Among the 16 attributes' standard colours, the model's RGBI table.
 int nearest_pc_colour(uint32_t rgb) {
     int best = 0;
     for (int i = 1; i < 16; ++i)
-        if (distance(rgb, pc_colours[i]) < distance(rgb, pc_colours[best])) best = i;
+        if (distance(rgb, pc::video::cga_colour(uint8_t(i))) < distance(rgb, pc::video::cga_colour(uint8_t(best))))
+            best = i;
     return best;
 }
 

@@ -28,6 +28,8 @@ extern BufferedFile input_file;
 extern uint8_t last_byte;
 extern uint16_t io_error;
 extern uint16_t at_eof;
+// The data have ended: the end of the file or a read error.
+inline bool input_ended() { return at_eof || io_error; }
 
 void open_input(const char* name, uint16_t& eof_flag, uint16_t& error_flag, uint8_t& byte_slot);
 void close_input();

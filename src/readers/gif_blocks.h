@@ -22,3 +22,7 @@ void gif_restore_saved(uint16_t& failed);
 void gif_start_saving();
 // Frees every kept segment and stops keeping them.
 void gif_drop_saved();
+// The information screens: the logical screen (after the header has been read) and the
+// image about to be drawn (after its descriptor).
+void gif_show_screen_info(bool global_table);
+void gif_show_image_info();

@@ -74,8 +74,6 @@ void map_colours_in_force() {
     mapped_count = info.colour_count;
 }
 
-bool input_ended() { return at_eof || io_error; }
-
 bool read_signature() {
     char signature[6];
     for (char& c : signature) c = char(read_byte());
@@ -169,29 +167,6 @@ void gif_read_extension() {
     }
 }
 
-void show_image_info() {
-    const ImageInfo& info = image_info;
-    restore_text_mode();
-    write_text("\r\n\r\nImage Number: ");
-    write_word_text(gif_image_number, -1);
-    write_text("\r\n\r\n\r\n  Bits/Pixel = ");
-    write_word_text(image_bits, -14);
-    write_text("No. of Colors = ");
-    write_word_text(info.colour_count, -11);
-    write_text("\r\nPicture Size = ");
-    write_word_text(info.image_width, -3);
-    write_text(" x ");
-    write_word_text(info.image_height, -10);
-    write_text("Left Margin = ");
-    write_word_text(info.image_left, -11);
-    write_text("Top Margin = ");
-    write_word_text(info.image_top, -1);
-    write_text(info.interlaced ? "\r\n   Interlaced" : "\r\n   Non-interlaced");
-    write_text("\r\n");
-    press_enter_to_continue();
-    enter_image_mode();
-}
-
 // Drops what is left of the image data after the decoder stopped early.
 void skip_rest_of_image_data() {
     uint32_t position = 0;
@@ -234,7 +209,7 @@ void gif_read_image(uint16_t& failed) {
         return;
     }
 
-    if (gif_show_info) show_image_info();
+    if (gif_show_info) gif_show_image_info();
 
     uint8_t min_code_size = read_byte();
     if (input_ended()) {
@@ -353,26 +328,7 @@ void gif_read_header(uint8_t show_info, uint16_t& failed) {
     uint16_t status = 0;
     tell_input(first_block_pos, status);
 
-    if (show_info) {
-        restore_text_mode();
-        write_text("\r\n\r\nFile: ");
-        write_text(current_file_name);
-        write_text("\r\n\r\n\r\n Raster Size = ");
-        write_word_text(info.screen_width, -3);
-        write_text(" x ");
-        write_word_text(info.screen_height, -6);
-        write_text("Global Colormap = ");
-        write_text(global_table ? "Present" : "Absent ");
-        write_text("    Resolution = ");
-        write_word_text(colour_resolution, -1);
-        write_text("\r\n  Bits/Pixel = ");
-        write_word_text(global_bits, -14);
-        write_text("No. of Colors = ");
-        write_word_text(info.colour_count, -11);
-        write_text("Background = ");
-        write_word_text(info.background_index, -1);
-        write_text("\r\n");
-    }
+    if (show_info) gif_show_screen_info(global_table);
 
     if (!global_table) {
         info.colour_count = colours_of_first_image();

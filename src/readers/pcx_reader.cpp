@@ -42,8 +42,6 @@ uint8_t plane_shift = 0;   // plane_index × pcx_bits: where this plane's bits g
 uint16_t carried_run = 0;
 uint8_t run_value = 0;
 
-bool input_ended() { return at_eof || io_error; }
-
 // Bits per plane of 1, 2, 4 or 8 merged into an index of at most 8 bits, or three
 // (or four, the fourth being ignored) 8-bit planes of red, green and blue.
 Layout layout_of(uint8_t bits, uint8_t planes) {

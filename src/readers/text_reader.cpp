@@ -28,8 +28,6 @@ constexpr uint8_t line_feed = 10;
 constexpr uint8_t tab = 9;
 constexpr uint16_t widest_column = 0xFFFF;  // columns stop counting here
 
-bool input_ended() { return at_eof || io_error; }
-
 void advance_column() {
     if (text_column < widest_column) ++text_column;
 }

@@ -22,8 +22,6 @@ namespace {
 // Raw bytes of one row before its samples are unpacked.
 uint8_t row_bytes[row_buffer_size];
 
-bool input_ended() { return at_eof || io_error; }
-
 bool decodable(uint16_t compression) {
     switch (compression) {
         case tiff_compressions::none:

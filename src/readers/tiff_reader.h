@@ -60,3 +60,6 @@ constexpr uint16_t group3 = 3;
 constexpr uint16_t group4 = 4;
 constexpr uint16_t packbits = 32773;
 }  // namespace tiff_compressions
+
+// The information screen of the image whose directory was read last.
+void tiff_show_info();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/number_text.h"
 #include "settings/settings.h"
 #include "video/detect.h"
 #include "video/mode_screen.h"
@@ -15,12 +16,6 @@ namespace {
 void set_family(VideoMode& entry, const char* family) {
     std::memset(entry.family, 0, sizeof entry.family);
     std::strncpy(entry.family, family, sizeof entry.family - 1);
-}
-
-void write_number_text(uint32_t value) {
-    char text[16];
-    format_number(value, 0, text);
-    write_text(text);
 }
 
 uint32_t area(const VideoMode& m) { return uint32_t(m.width) * m.height; }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/number_text.h"
 #include "print/print_image.h"
 #include "readers/buffered_file.h"
 #include "readers/gif_reader.h"
@@ -284,12 +285,6 @@ void restore_view_settings() {
     settings.window_offset_y = s.window_offset_y;
     settings.window_width = s.window_width;
     settings.window_height = s.window_height;
-}
-
-void write_number_text(uint16_t value) {
-    char digits[8];
-    format_number(value, 0, digits);
-    write_text(digits);
 }
 
 void describe_display_mode() {

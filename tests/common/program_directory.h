@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/scratch_directory.h"
 #include "console/console.h"
 #include "pc/machine.h"
 #include "settings/settings.h"
@@ -20,9 +21,7 @@
 class DosDriveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumora-dir-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        directory = make_scratch_directory("LD").string();
         pc::MachineConfig config;
         config.program_path = "L:\\LUMORA.EXE";
         config.host_program_directory = directory;

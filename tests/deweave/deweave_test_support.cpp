@@ -43,25 +43,6 @@ std::string shared_dir() {
     return file_exists(dir + "/corpus/MANIFEST.md") ? dir : "";
 }
 
-ScratchDir::ScratchDir() {
-    char pattern[] = "/tmp/deweave-test-XXXXXX";
-    path = mkdtemp(pattern);
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    // Read-only files inside would not stop removal; permissions on the folder itself are ours.
-    std::filesystem::remove_all(path, ignored);
-}
-
-std::vector<std::string> ScratchDir::names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path))
-        found.push_back(entry.path().filename());
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 std::vector<uint8_t> test_pixels(size_t count, int bits, uint32_t seed, int runs) {
     std::vector<uint8_t> pixels(count);
     uint32_t state = seed * 2654435761u + 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "deweave/gif_block_walk.h"
 
 namespace deweave_test {
@@ -18,15 +19,7 @@ bool file_exists(const std::string& path);
 std::string shared_dir();  // the folder of third-party pictures; empty when it is not there
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
-struct ScratchDir {
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string path;
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-    std::vector<std::string> names() const;  // sorted
-};
+using ScratchDir = ScratchDirectory;
 
 // One image for a generated file: pixels top to bottom, `bits` per pixel in a local colour table when
 // `local_table`, otherwise the global table's bits.

@@ -110,21 +110,14 @@ class SplitRun : public BrowserRun {
     // A snapshot's pixels, read back through ImageMagick.
     Frame frame(const std::string& snap) {
         Frame f;
-        std::string png = read_file(dir_ / (snap + ".png"));
-        if (png.size() < 24) return f;
-        auto be32 = [&](size_t at) {
-            return int(uint8_t(png[at])) << 24 | int(uint8_t(png[at + 1])) << 16 |
-                   int(uint8_t(png[at + 2])) << 8 | int(uint8_t(png[at + 3]));
-        };
-        f.width = be32(16);
-        f.height = be32(20);
-        std::string command =
-            "/usr/bin/convert " + quoted((dir_ / (snap + ".png")).string()) + " -depth 8 rgb:-";
-        if (FILE* p = popen(command.c_str(), "r")) {
-            f.rgb.resize(size_t(f.width) * size_t(f.height) * 3);
-            size_t got = fread(f.rgb.data(), 1, f.rgb.size(), p);
-            pclose(p);
-            f.rgb.resize(got);
+        PngPicture picture;
+        if (!read_png((dir_ / (snap + ".png")).string(), picture)) return f;
+        f.width = picture.width;
+        f.height = picture.height;
+        for (uint32_t c : picture.pixels) {
+            f.rgb.push_back(uint8_t(c >> 16));
+            f.rgb.push_back(uint8_t(c >> 8));
+            f.rgb.push_back(uint8_t(c));
         }
         return f;
     }

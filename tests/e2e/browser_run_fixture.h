@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "common/png_snapshot.h"
+#include "common/scratch_directory.h"
+
 class BrowserRun : public testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lumora_browser_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        dir_ = make_scratch_directory("LB");
         std::filesystem::create_directories(dir_ / "home");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -119,18 +119,11 @@ class BrowserRun : public testing::Test {
     bool has_snap(const std::string& name) { return std::filesystem::exists(dir_ / (name + ".png")); }
     bool has_text_snap(const std::string& name) { return std::filesystem::exists(dir_ / (name + ".txt")); }
 
-    // The colour of a picture snapshot's pixel as ImageMagick names it ("srgb(252,0,0)").
+    // The colour of a picture snapshot's pixel ("srgb(252,0,0)"); empty without one.
     std::string pixel(const std::string& name, int x, int y) {
-        std::string command = "convert " + quoted((dir_ / (name + ".png")).string()) +
-                              " -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) +
-                              "}]' info: 2>/dev/null";
-        std::string out;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buffer[128];
-            while (fgets(buffer, sizeof buffer, p)) out += buffer;
-            pclose(p);
-        }
-        return out;
+        PngPicture picture;
+        if (!read_png((dir_ / (name + ".png")).string(), picture)) return {};
+        return srgb_text(picture, x, y);
     }
 
     std::filesystem::path dir_;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "common/scratch_directory.h"
 #include <vector>
 
 namespace {
@@ -35,9 +37,7 @@ std::string quoted(const std::string& s) {
 class LumoraRun : public testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("lumora_e2e_" + std::to_string(::getpid()) + "_" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = make_scratch_directory("LE");
         fs::create_directories(dir_ / "home");
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -22,16 +22,9 @@ class SlideshowRun : public BrowserRun {
     std::string middle(const std::string& snap) { return pixel(snap, 160, 100); }
     // The mean brightness (0..1) of a snapshot's rectangle.
     double mean(const std::string& snap, int x, int y, int width, int height) {
-        std::string command = "convert " + quoted((dir_ / (snap + ".png")).string()) + " -crop " +
-                              std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) +
-                              "+" + std::to_string(y) + " -format '%[fx:mean]' info: 2>/dev/null";
-        std::string out;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buffer[64];
-            while (fgets(buffer, sizeof buffer, p)) out += buffer;
-            pclose(p);
-        }
-        return out.empty() ? -1 : std::stod(out);
+        PngPicture picture;
+        if (!read_png((dir_ / (snap + ".png")).string(), picture)) return -1;
+        return mean_brightness(picture, x, y, width, height);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_directory.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
@@ -139,28 +140,24 @@ TEST(HostRun, CtrlCEndsTheRunWith130AndDosClosesTheFilesLeftOpen) {
 }
 
 TEST(HostRun, SnapshotsAreWritten) {
-    fs::path dir = fs::temp_directory_path() / "lumora_host_run_snaps";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ScratchDirectory scratch("HS");
+    const fs::path dir = scratch.path;
     std::string keys = "--keys=a{snap " + (dir / "mid").string() + "}{Esc}";
     std::string on_exit = "--snap-on-exit=" + (dir / "end").string();
     EXPECT_EQ(run({"--display=none", keys, on_exit}, read_until_esc), 7);
     EXPECT_TRUE(fs::exists(dir / "mid.png"));
     EXPECT_TRUE(fs::exists(dir / "end.png"));
-    fs::remove_all(dir);
 }
 
 TEST(HostRun, SnapShowsTheScreenAfterTheKeysBeforeIt) {
-    fs::path dir = fs::temp_directory_path() / "lumora_host_run_echo";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ScratchDirectory scratch("HE");
+    const fs::path dir = scratch.path;
     std::string keys = "--keys=ab{snap " + (dir / "after_b").string() + "}c{Esc}";
     EXPECT_EQ(run({"--display=none", keys}, echo_until_esc), 0);
     std::ifstream text(dir / "after_b.txt");
     std::string first_row;
     std::getline(text, first_row);
     EXPECT_EQ(first_row, "ab" + std::string(78, ' '));
-    fs::remove_all(dir);
 }
 
 TEST(HostRun, BadHostOptionExits2BeforeTheProgramRuns) {

@@ -1,28 +1,24 @@
 #include "host/snapshot.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
+
+#include "common/png_snapshot.h"
 
 namespace host {
 namespace {
 
 // Reads an RGB PNG back with libpng.
 bool read_png(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> buffer(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return false;
-    width = int(image.width);
-    height = int(image.height);
-    pixels.clear();
-    for (size_t i = 0; i + 2 < buffer.size(); i += 3)
-        pixels.push_back(uint32_t(buffer[i]) << 16 | uint32_t(buffer[i + 1]) << 8 | buffer[i + 2]);
+    PngPicture picture;
+    if (!::read_png(path, picture)) return false;
+    width = picture.width;
+    height = picture.height;
+    pixels = std::move(picture.pixels);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/scratch_directory.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 
@@ -18,9 +19,7 @@ class DosDrive : public ::testing::Test {
   protected:
     void SetUp() override {
         // An 8.3 name, so that its DOS name does not depend on what else is in /tmp.
-        char pattern[] = "/tmp/lpXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        root_ = make_scratch_directory("LP").string();
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(root_);
         config_.host_program_directory = root_ + "/program home";

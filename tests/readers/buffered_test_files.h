@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/machine_fixture.h"
 #include "common/scratch_directory.h"
 #include "common/text_screen.h"
 #include "console/console.h"
@@ -21,13 +22,9 @@
 class ReaderFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        pc::MachineConfig config;
-        config.adapter = pc::Adapter::vga;
-        pc::boot(config);
-        settings = Settings{};
-        video_startup();
-        report_errors = 1;
-        directory_ = make_scratch_directory("LR");
+        boot_program();
+        // Tests that start over with SetUp() keep their folder and its files.
+        if (directory_.empty()) directory_ = make_scratch_directory("LR");
         dos_directory_ = dos_path(directory_);
     }
     void TearDown() override {

@@ -13,12 +13,7 @@ namespace {
 
 class RunProgramTest : public MachineTest {
   protected:
-    void SetUp() override {
-        MachineTest::SetUp();
-        exit_code = 0;
-        title_screen_shown = 0;
-        file_specification[0] = 0;
-    }
+    void SetUp() override { MachineTest::SetUp(); }
 };
 
 struct RefusedLine {

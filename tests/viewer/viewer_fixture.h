@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/machine_fixture.h"
 #include "common/pipeline_view.h"
 #include "console/console.h"
 #include "pc/machine.h"
@@ -28,24 +29,13 @@ class ViewerTest : public ::testing::Test {
     void SetUp() override { boot(pc::Adapter::vga); }
 
     static void boot(pc::Adapter adapter) {
-        release_dither_buffers();
         pc::MachineConfig config;
         config.adapter = adapter;
-        pc::boot(config);
-        reset_settings();
-        video_startup();
+        boot_program(config);
         uint16_t error = 0;
         video_mode_setup(0, error);
+        // No error lines or pauses in the way of the pictures.
         report_errors = 0;
-        image_info = ImageInfo{};
-        file_type = file_type_gif;
-        print_in_progress = 0;
-        preload_pass = 0;
-        save_under_on = 0;
-        key_queue[0] = 0;
-        current_graphics_mode = 0;
-        mode_change_pending = 1;
-        may_leave_mode = 1;
     }
 
     // An image of w x h at (left, top) on a logical screen of sw x sh, with a grey ramp

@@ -23,6 +23,7 @@
 
 #include "../readers/gif_test_files.h"
 #include "common/key_names.h"
+#include "common/machine_fixture.h"
 #include "common/pipeline_view.h"
 #include "common/scratch_directory.h"
 #include "common/text_screen.h"
@@ -58,7 +59,8 @@ class ViewerLoopTest : public ::testing::Test {
     static constexpr uint64_t key_gap = 50;  // hundredths between two script steps
 
     void SetUp() override {
-        directory_ = make_scratch_directory("VL");
+        // Tests that start over with SetUp() keep their folder and its files.
+        if (directory_.empty()) directory_ = make_scratch_directory("VL");
         dos_directory_ = dos_path(directory_);
         boot_at(12u * 360000);
     }
@@ -72,23 +74,11 @@ class ViewerLoopTest : public ::testing::Test {
 
     // A fresh machine whose clock starts at `hundredths` after midnight.
     void boot_at(uint32_t hundredths) {
-        pc::MachineConfig config;
-        config.adapter = pc::Adapter::vga;
+        pc::MachineConfig config = vga_machine();
         config.clock_start_hundredths = hundredths;
-        pc::boot(config);
-        reset_settings();
-        video_startup();
+        boot_program(config);
         uint16_t error = 0;
         video_mode_setup(0, error);
-        report_errors = 1;
-        key_queue[0] = 0;
-        current_graphics_mode = 0;
-        mode_change_pending = 1;
-        may_leave_mode = 1;
-        preload_pass = 0;
-        print_in_progress = 0;
-        file_type = file_type_gif;
-        current_file_name[0] = 0;
         steps_.clear();
         snaps_.clear();
         next_due_ = 0;

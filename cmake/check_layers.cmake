@@ -1,0 +1,38 @@
+# Run as a build step (cmake -P) before the program's subsystems compile: every #include in
+# a program folder must name the folder itself, a subsystem the folder USES, or a public
+# header of the PC model; the host and the PC model's inner headers cannot be reached.
+# Fails the build with the offending line.
+#   -DCONFIG=layers_config.cmake (SOURCE_DIR, SUBSYSTEMS, USES_<name>, PC_PUBLIC, and
+#   STANDALONE: folders without the PC model) -DSTAMP=file touched when all is well
+include(${CONFIG})
+cmake_minimum_required(VERSION 3.25)
+set(failures)
+foreach(name IN LISTS SUBSYSTEMS)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${name}/*.cpp ${SOURCE_DIR}/src/${name}/*.h)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      if(header MATCHES "\\.\\.")
+        list(APPEND failures "${file}: \"${header}\": includes name a folder, not a path up")
+      elseif(header MATCHES "^([a-z_0-9]+)/(.*)$")
+        set(folder ${CMAKE_MATCH_1})
+        set(file_name ${CMAKE_MATCH_2})
+        if(folder STREQUAL "pc")
+          if(name IN_LIST STANDALONE)
+            list(APPEND failures "${file}: \"${header}\": ${name} is a program of its own, without the PC model")
+          elseif(NOT file_name IN_LIST PC_PUBLIC)
+            list(APPEND failures "${file}: \"${header}\": the program reaches the PC only through its public headers")
+          endif()
+        elseif(NOT folder STREQUAL name AND NOT folder IN_LIST USES_${name})
+          list(APPEND failures "${file}: \"${header}\": ${name} does not use ${folder} (what each subsystem uses is listed in CMakeLists.txt)")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "An include climbs a layer:\n  ${text}")
+endif()
+file(TOUCH ${STAMP})
