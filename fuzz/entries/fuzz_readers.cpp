@@ -93,7 +93,9 @@ void fuzz_pcx(const uint8_t* data, size_t size) {
         if (failed) return;
         with_file(dos, [&] {
             pcx_read_header(0, failed);
-            if (!failed) fuzz_draw(fuzz_mode_for(size), pcx_decode);
+            // Plane lines may be far longer than the picture is wide; every byte is decoded.
+            const uint64_t bytes = uint64_t(pcx_bytes_per_line) * pcx_planes * image_info.image_height;
+            if (!failed && bytes <= 4 * fuzz_pixels_drawn) fuzz_draw(fuzz_mode_for(size), pcx_decode);
         });
     });
 }

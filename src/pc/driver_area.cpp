@@ -10,6 +10,10 @@
 
 namespace pc {
 
+namespace {
+uint32_t call_budget = CpuLimits{}.budget;
+}
+
 uint8_t* driver_area() { return memory_pointer(driver_area_segment, driver_area_offset, driver_area_size); }
 
 CpuResult driver_far_call(CpuRegisters& r) {
@@ -18,8 +22,11 @@ CpuResult driver_far_call(CpuRegisters& r) {
     CpuLimits limits;
     limits.code_begin = linear_address(driver_area_segment, driver_area_offset);
     limits.code_end = limits.code_begin + driver_area_size;
+    limits.budget = call_budget;
     return cpu_interrupt_call(r, driver_area_segment, driver_entry_offset, limits);
 }
+
+void set_driver_call_budget(uint32_t instructions) { call_budget = instructions; }
 
 void driver_area_power_on() { std::memset(driver_area(), 0xCF, driver_area_size); }  // IRET
 

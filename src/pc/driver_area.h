@@ -28,4 +28,8 @@ uint8_t* driver_area();
 // A driver that runs away (pc/cpu8086.h) ends the call; the result says where.
 CpuResult driver_far_call(CpuRegisters& r);
 
+// The instruction budget of each call (pc/cpu8086.h's default unless changed); the fuzz
+// targets lower it so that a driver that loops ends quickly.
+void set_driver_call_budget(uint32_t instructions);
+
 }  // namespace pc
