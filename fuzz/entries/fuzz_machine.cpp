@@ -45,8 +45,9 @@ std::string make_folder() {
 }  // namespace
 
 const std::string& fuzz_folder() {
-    static const std::string folder = make_folder();
-    return folder;
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static const std::string* folder = new std::string(make_folder());
+    return *folder;
 }
 
 void fuzz_boot() {

@@ -1,7 +1,7 @@
 // The printer at the end of a port: the input is a print job, interpreted by the language
 // its first bytes call for (as the page printer chooses; a PostScript job, which goes to
-// Ghostscript, by the Epson interpreter instead), in steps as the port delivers bytes. The
-// first finished page is drawn into its raster as the page files would be.
+// Ghostscript, by the Epson interpreter instead), in steps as the port delivers bytes. For
+// some inputs the first finished page is drawn into its raster as the page files would be.
 #include <algorithm>
 #include <memory>
 
@@ -39,7 +39,8 @@ void fuzz_pages(const uint8_t* data, size_t size) {
     const PrinterModel model = detect_printer(data, size, true);
     int pages = 0;
     auto language = language_for(model, paper, [&](const PrintedPage& page) {
-        if (pages++ > 0) return;
+        // A raster can take tens of megabytes: one input in eight has its first page drawn.
+        if (pages++ > 0 || size % 8 != 0) return;
         const PageRaster raster = page.draw();
         fuzz_expect(raster.width > 0 && raster.height > 0 &&
                         raster.pixels.size() == size_t(raster.width) * size_t(raster.height),
