@@ -1,8 +1,10 @@
-// A redraw of a picture (what zoom or PgUp back ask for) from the preload store against
-// decoding the same GIF file again, in the VGA's 320 x 200 256-colour mode. Each redraw
-// opens the file, reads its header and delivers every row the view needs; the mode is
-// entered and the preload pass run once, outside the timing. The ratio decode / replay is
-// printed at the end.
+// A redraw of a picture (what a zoom asks for) from the preload store against decoding the
+// same GIF file again, in the VGA's 320 x 200 256-colour mode. Each redraw is the reader's
+// decode call on the file the viewer holds open, delivering every row the view needs; the
+// file is opened, the mode entered and the preload pass run once, outside the timing (the
+// name lookup of an open costs as much as a decode in a crowded temporary folder, and the
+// viewer does not reopen the file to redraw it). The ratio decode / replay is printed at
+// the end.
 //
 // Two pictures written with giflib at start-up: a 640 x 480 photo-like picture of 256
 // colours and a 1728 x 1100 two-colour page (rows stored 8 pixels a byte). Two views: the
@@ -82,24 +84,26 @@ std::string dos_file(const Picture& p) {
     return dos_path(path);
 }
 
-// Opens the file and reads its header; with `enter`, sets the view up as the viewer does
-// (the mode entered, the colours mapped); then, with `decode`, decodes the picture (a replay
-// when the store holds it).
-bool draw(const std::string& dos, bool fit, bool enter, bool decode) {
+// Opens the file, reads its header and sets the view up as the viewer does (the mode
+// entered, the colours mapped); the file stays open, as it does while the viewer shows it.
+bool open_and_enter(const std::string& dos, bool fit) {
     open_input(dos.c_str(), at_eof, io_error, last_byte);
     if (io_error) return false;
     uint16_t failed = 0;
     gif_read_header(0, failed);
-    if (!failed && enter) {
-        mode_change_pending = 1;
-        size_view(vga_256_colour_entry(), fit ? 3 : 1);
-        enter_view_at(0, 0);
-    }
-    if (!failed && decode) {
-        key_queue[0] = 0;
-        gif_decode(1, failed);
-    }
-    close_input();
+    if (failed) return false;
+    mode_change_pending = 1;
+    size_view(vga_256_colour_entry(), fit ? 3 : 1);
+    enter_view_at(0, 0);
+    return true;
+}
+
+// What a zoom asks of the reader: the picture decoded once more from the open file (a
+// replay when the store holds it).
+bool redraw() {
+    uint16_t failed = 0;
+    key_queue[0] = 0;
+    gif_decode(1, failed);
     return failed == 0;
 }
 
@@ -134,14 +138,17 @@ void BM_Redraw(benchmark::State& state, const Picture* p, uint16_t preload_mode,
             return;
         }
     }
-    // The mode is entered once: a zoom or PgUp back stays in it.
-    draw(dos, fit, true, false);
+    if (!open_and_enter(dos, fit)) {
+        state.SkipWithError("the header cannot be read");
+        return;
+    }
     for (auto _ : state) {
-        if (!draw(dos, fit, false, true)) {
+        if (!redraw()) {
             state.SkipWithError("the reader failed");
             break;
         }
     }
+    close_input();
     preload_release_all();
     if (!drew_through_timed_mode(state)) return;
     state.counters["ns/pixel"] =
@@ -166,7 +173,7 @@ void print_setup() {
         display_code, entry, m.family, m.mode_number, m.width, m.height, m.colours);
     std::printf(
         "drawing: row pipeline, put_row in drawing mode %04Xh (packed pixels at A000h), no dithering;\n"
-        "machine: %u KB far heap, %u KB XMS; CPU time per redraw (open, header, rows; mode entered once)\n\n",
+        "machine: %u KB far heap, %u KB XMS; CPU time per redraw (the decode call on the open file)\n\n",
         timed_drawing_mode, unsigned(pc::config().far_heap_bytes / 1024),
         unsigned(pc::config().xms_kilobytes));
 }

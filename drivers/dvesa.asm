@@ -7,8 +7,9 @@
 ; reads and scrolls are split wherever they cross a window boundary.
 ;
 ; Modes offered: packed-pixel modes of 8 bits (palette kind 101: the program hands 8-bit
-; RGB palettes to function 07h) and direct-colour modes of 15 bits (kind 200, colours
-; reported as 256 + 15), in the order the BIOS lists them.
+; RGB palettes to function 07h) and direct-colour modes of 15, 16 and 24 bits (kind 200,
+; colours reported as 256 + the bits), in the order the BIOS lists them. Rows come as the
+; mode stores its pixels (one byte, or two or three per pixel).
 ;
 ; Runs on the caller's stack; keeps every segment register and the stack as it found them.
 
@@ -109,7 +110,7 @@ no_more_modes:
 
 ; Mode information of mode CX into info_block. Carry set when the driver cannot use the
 ; mode: not supported, not graphics, no writable window A, or not 8-bit packed pixels or
-; 15-bit direct colour.
+; direct colour of 15, 16 or 24 bits.
 mode_information:
         push    cx
         push    cs
@@ -134,7 +135,11 @@ mode_information:
         mov     ah, [cs:info_block+19h]
         cmp     ax, 0804h               ; packed pixel, 8 bits
         je      .usable
-        cmp     ax, 0F06h               ; direct colour, 15 bits
+        cmp     ax, 0F06h               ; direct colour, 15, 16 or 24 bits
+        je      .usable
+        cmp     ax, 1006h
+        je      .usable
+        cmp     ax, 1806h
         je      .usable
 .unusable:
         stc

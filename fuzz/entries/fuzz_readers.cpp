@@ -1,17 +1,23 @@
 // The viewer's readers: the input is a file of the DOS drive; its header is read once for
-// the information screen and again for drawing, then the picture is drawn at 100 % into
-// the VGA's 256-colour mode (or, for some inputs, its 16-colour mode with dithering) with
-// the top-left corner in view, as the reader tests draw.
+// the information screen, the loader's preload pass stores its rows (in conventional or
+// extended memory by the input's size), then the header is read again and the picture drawn
+// at 100 % into the VGA's 256-colour mode (or, for some inputs, its 16-colour mode with
+// dithering) with the top-left corner in view, as the reader tests draw: replayed from the
+// store where it was stored.
+#include "common/pipeline_view.h"
+#include "console/console.h"
 #include "fuzz_entries.h"
 #include "fuzz_machine.h"
 #include "readers/buffered_file.h"
 #include "readers/gif_reader.h"
 #include "readers/pcx_reader.h"
+#include "readers/preload_store.h"
 #include "readers/text_reader.h"
 #include "readers/tiff_reader.h"
-#include "common/pipeline_view.h"
+#include "settings/settings.h"
 #include "video/mode_selection.h"
 #include "viewer/file_type.h"
+#include "viewer/row_interface.h"
 
 namespace {
 
@@ -51,6 +57,28 @@ void guarded(Body body) {
     }
 }
 
+// The loader's preload pass over image `image` of the file: header and decode with every row
+// going into the store, silently.
+template <typename Header, typename Decode>
+void preload_image(const std::string& dos, size_t size, Header header, Decode decode) {
+    settings.preload_mode = size % 2 ? 2 : 1;
+    preload_pass = 1;
+    report_errors = 0;
+    try {
+        with_file(dos, [&] {
+            uint16_t failed = 0;
+            header(failed);
+            if (!failed) decode(failed);
+        });
+    } catch (...) {
+        preload_pass = 0;
+        report_errors = 1;
+        throw;
+    }
+    preload_pass = 0;
+    report_errors = 1;
+}
+
 }  // namespace
 
 void fuzz_gif(const uint8_t* data, size_t size) {
@@ -59,6 +87,8 @@ void fuzz_gif(const uint8_t* data, size_t size) {
         uint16_t failed = 0;
         with_file(dos, [&] { gif_read_header(1, failed); });
         if (failed) return;
+        preload_image(
+            dos, size, [](uint16_t& f) { gif_read_header(0, f); }, [](uint16_t& f) { gif_decode(1, f); });
         with_file(dos, [&] {
             gif_read_header(0, failed);
             if (!failed) fuzz_draw(fuzz_mode_for(size), [](uint16_t& f) { gif_decode(1, f); });
@@ -66,6 +96,7 @@ void fuzz_gif(const uint8_t* data, size_t size) {
         restore_text_mode();
         with_file(dos, [&] { gif_show_comments(); });
     });
+    preload_release_all();
 }
 
 void fuzz_tiff(const uint8_t* data, size_t size) {
@@ -75,6 +106,16 @@ void fuzz_tiff(const uint8_t* data, size_t size) {
         with_file(dos, [&] { tiff_read_header(1, 1, count, failed); });
         // A few images of a multi-image file, each from a fresh open as the loader steps.
         for (uint16_t image = 1; image <= 3 && image <= count; ++image) {
+            preload_image(
+                dos, size,
+                [image](uint16_t& f) {
+                    uint16_t images = 0;
+                    tiff_read_header(0, image, images, f);
+                    if (images < image) f = 1;
+                },
+                tiff_decode);
+        }
+        for (uint16_t image = 1; image <= 3 && image <= count; ++image) {
             with_file(dos, [&] {
                 uint16_t images = 0;
                 tiff_read_header(0, image, images, failed);
@@ -83,6 +124,7 @@ void fuzz_tiff(const uint8_t* data, size_t size) {
         }
     });
     tiff_release_strips();
+    preload_release_all();
 }
 
 void fuzz_pcx(const uint8_t* data, size_t size) {
@@ -91,6 +133,8 @@ void fuzz_pcx(const uint8_t* data, size_t size) {
         uint16_t failed = 0;
         with_file(dos, [&] { pcx_read_header(1, failed); });
         if (failed) return;
+        preload_image(
+            dos, size, [](uint16_t& f) { pcx_read_header(0, f); }, pcx_decode);
         with_file(dos, [&] {
             pcx_read_header(0, failed);
             // Plane lines may be far longer than the picture is wide; every byte is decoded.
@@ -98,6 +142,7 @@ void fuzz_pcx(const uint8_t* data, size_t size) {
             if (!failed && bytes <= 4 * fuzz_pixels_drawn) fuzz_draw(fuzz_mode_for(size), pcx_decode);
         });
     });
+    preload_release_all();
 }
 
 void fuzz_text(const uint8_t* data, size_t size) {

@@ -156,9 +156,11 @@ void render_hercules(Frame& f, Card& c, bool phase_on) {
     render_text(f, v, phase_on);
 }
 
-// VESA packed (through the DAC) and direct-colour pixels.
+// VESA packed (through the DAC) and direct-colour pixels. The SuperVGA monitors these
+// modes were made for show them with square pixels (1280 x 1024 is 5:4, not 4:3).
 void render_svga(Frame& f, Card& c) {
     const ModeInfo& m = c.mode;
+    if (m.height > 0) f.display_aspect = double(m.width) / m.height;
     int bytes = (m.bits_per_pixel + 7) / 8;
     auto five = [](uint32_t v) { return (v << 3) | (v >> 2); };
     for (int y = 0; y < m.height; ++y) {

@@ -1,8 +1,7 @@
-#include "print/postscript_output.h"
-
 #include <cstring>
 
 #include "console/console.h"
+#include "print/postscript_output.h"
 #include "support/arithmetic.h"
 
 char ps_parameters[90] = "";
@@ -22,12 +21,12 @@ void substitute_sizes(uint16_t unit, uint16_t columns, uint16_t rows, uint16_t& 
 
 }  // namespace
 
-void ps_set_parameters(uint16_t orientation, uint16_t paper_height, uint16_t print_width, uint16_t print_height,
-                       uint16_t left_margin, uint16_t top_margin, uint16_t unit, uint16_t columns, uint16_t rows,
-                       uint16_t bits_per_sample) {
+void ps_set_parameters(uint16_t orientation, uint16_t paper_height, uint16_t print_width,
+                       uint16_t print_height, uint16_t left_margin, uint16_t top_margin, uint16_t unit,
+                       uint16_t columns, uint16_t rows, uint16_t bits_per_sample) {
     substitute_sizes(unit, columns, rows, print_width, print_height);
     const uint16_t numbers[10] = {orientation, paper_height, print_width, print_height, left_margin,
-                                  top_margin,  unit,         columns,     rows,        bits_per_sample};
+                                  top_margin,  unit,         columns,     rows,         bits_per_sample};
     ps_parameters[0] = 0;
     for (uint16_t n : numbers) {
         char digits[8];

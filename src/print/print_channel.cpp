@@ -162,8 +162,9 @@ const char* print_text(const char* text, const char* device) {
     const char* message = open_print_channel(device);
     if (message[0] != 0) return message;
     send_text(text);
-    if (print_channel.kind == channel_file) close_print_file();
-    return "";
+    if (print_channel.kind == channel_file && !close_print_file()) print_channel.write_failed = 1;
+    // A line that did not reach the printer or the file is not lost without a word.
+    return print_channel.write_failed ? "Error writing to print device" : "";
 }
 
 void reset_print_channel() { print_channel = PrintChannel{}; }

@@ -55,8 +55,9 @@ uint16_t send_counted(const CountedString& sequence);
 uint16_t send_text(const char* text);
 // BIOS serial service 3: line status in the high byte, modem status in the low byte.
 uint16_t serial_status(uint16_t port);
-// A line of text to `device` without any printer setup (slideshow print lines); "" or the
-// open message. A print file is closed afterwards.
+// A line of text to `device` without any printer setup (slideshow print lines): "", the
+// open message, or "Error writing to print device" when the text could not all be delivered.
+// A print file is closed afterwards.
 const char* print_text(const char* text, const char* device);
 
 // Program start: the channel as after power-on (no abort, XON).

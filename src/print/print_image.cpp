@@ -7,10 +7,12 @@
 #include "print/postscript_output.h"
 #include "print/print_job.h"
 #include "print/printer_table.h"
+#include "readers/gif_reader.h"
 #include "readers/image_info.h"
 #include "settings/settings.h"
 #include "support/arithmetic.h"
 #include "viewer/colour_map.h"
+#include "viewer/file_type.h"
 #include "viewer/image_loading.h"
 #include "viewer/image_mode.h"
 #include "viewer/row_interface.h"
@@ -44,9 +46,10 @@ uint16_t stretch(uint16_t value, uint16_t to, uint16_t from) {
     return from != 0 ? mul_div_word(value, to, from) : value;
 }
 
-// The print size in dots for the dot-matrix and PCL printers.
-void dots_for_size(const PrinterParameters& p, uint16_t source_width, uint16_t source_height, uint16_t& w,
-                   uint16_t& h) {
+}  // namespace
+
+void print_size_in_dots(const PrinterParameters& p, uint16_t source_width, uint16_t source_height,
+                        uint16_t& w, uint16_t& h) {
     w = settings.print_width >= dot_for_dot_below ? hundredths_to_dots(settings.print_width, p.h_dpi)
                                                   : source_width;
     if (w > largest_print_width) w = largest_print_width;
@@ -56,6 +59,8 @@ void dots_for_size(const PrinterParameters& p, uint16_t source_width, uint16_t s
         h = stretch(stretch(w, p.v_dpi, p.h_dpi), source_height, source_width);
     }
 }
+
+namespace {
 
 // Points the row pipeline at a w x h print of the whole picture or of the window.
 void aim_pipeline(uint16_t mode, uint16_t& w, uint16_t& h) {
@@ -120,7 +125,7 @@ uint16_t hundredths_to_dots(uint16_t value, uint16_t dpi) {
 
 uint16_t print_image(uint16_t mode) {
     // Rows must reach the printer top to bottom; an interlaced GIF delivers them out of order.
-    if (image_info.interlaced) {
+    if (image_info.interlaced || (file_type == file_type_gif && gif_interlace_seen)) {
         write_text("Convert to non-interlaced before printing\r\n");
         return 0;
     }
@@ -138,12 +143,13 @@ uint16_t print_image(uint16_t mode) {
     if (p.band_kind == band_kind_code::postscript) {
         // The printer scales: the job sends the picture pixels the print covers.
         w = whole ? image_info.screen_width
-                  : mul_div_word(image_info.screen_width, view.view_width, uint16_t(view.scaled_last_x + 1));
-        h = whole
-                ? image_info.screen_height
-                : mul_div_word(image_info.screen_height, view.view_height, uint16_t(view.scaled_last_y + 1));
+                  : stretch(image_info.screen_width, view.view_width, uint16_t(view.scaled_last_x + 1));
+        h = whole ? image_info.screen_height
+                  : stretch(image_info.screen_height, view.view_height, uint16_t(view.scaled_last_y + 1));
+        // A window on a picture shown small can span more pixels than a row holds.
+        if (w > largest_print_width) w = largest_print_width;
     } else {
-        dots_for_size(p, source_width, source_height, w, h);
+        print_size_in_dots(p, source_width, source_height, w, h);
     }
     uint16_t failed = 0;
     if (w == 0 || h == 0) {

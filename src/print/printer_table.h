@@ -12,16 +12,16 @@ struct CountedString {
 
 struct PrinterDef {
     const char* name;
-    uint16_t h_dpi, v_dpi;           // 0 for PostScript, which scales itself
-    CountedString start_seq;         // PostScript: empty, the prolog is postscript_prolog
-    CountedString end_seq;           // job end without form feed
-    CountedString end_ff_seq;        // job end with form feed
-    CountedString band_head_seq;     // before each band; its count field is filled per job/row
-    CountedString band_end_seq;      // after each band
-    uint16_t band_kind;              // see band_kind_code
-    uint16_t band_rows;              // <= 100: rows per pass; > 100: raster, band_rows - 100 pixels a byte
-    uint16_t bit_flags;              // see printer_bit
-    uint16_t page_margins;           // 1: left and top margins apply
+    uint16_t h_dpi, v_dpi;        // 0 for PostScript, which scales itself
+    CountedString start_seq;      // PostScript: empty, the prolog is postscript_prolog
+    CountedString end_seq;        // job end without form feed
+    CountedString end_ff_seq;     // job end with form feed
+    CountedString band_head_seq;  // before each band; its count field is filled per job/row
+    CountedString band_end_seq;   // after each band
+    uint16_t band_kind;           // see band_kind_code
+    uint16_t band_rows;           // <= 100: rows per pass; > 100: raster, band_rows - 100 pixels a byte
+    uint16_t bit_flags;           // see printer_bit
+    uint16_t page_margins;        // 1: left and top margins apply
     uint16_t brightness_pct, contrast_pct;
     uint16_t ed_brightness_pct, ed_contrast_pct;  // instead of the two above with error diffusion
 };
@@ -33,8 +33,8 @@ namespace printer_bit {
 // Okidata: band bytes carry bit 7 set, which marks them as graphics data; a black pixel still
 // sets its bit, since a set bit fires a wire.
 constexpr uint16_t data_bit_7_set = 1;
-constexpr uint16_t first_row_in_bit_0 = 2;   // otherwise the first row of a pass goes to bit 7
-}
+constexpr uint16_t first_row_in_bit_0 = 2;  // otherwise the first row of a pass goes to bit 7
+}  // namespace printer_bit
 
 constexpr uint16_t printer_table_size = 14;
 constexpr uint16_t postscript_printer = 14;

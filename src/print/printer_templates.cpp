@@ -31,7 +31,12 @@ void set_band_counts(uint16_t count) {
     if (band_state.printer_number < 1 || band_state.printer_number > printer_table_size) return;
     CountedString& head = current_printer().band_head_seq;
     switch (band_state.printer_number) {
-        case 1: case 2: case 3: case 4: case 8: case 9:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 8:
+        case 9:
             head.bytes[head.count - 2] = static_cast<uint8_t>(count);
             head.bytes[head.count - 1] = static_cast<uint8_t>(count >> 8);
             break;
@@ -41,7 +46,11 @@ void set_band_counts(uint16_t count) {
             head.bytes[head.count - 2] = static_cast<uint8_t>(n >> 8);
             break;
         }
-        case 5: case 6: case 7: case 12: case 13:
+        case 5:
+        case 6:
+        case 7:
+        case 12:
+        case 13:
             put_decimal(head.bytes + head.count - 4, 3, count);
             break;
         default:

@@ -26,11 +26,13 @@ uint16_t send_sequence(const CountedString& s) { return send_counted(&s.count); 
 uint8_t band_fill() { return (band_state.bit_flags & printer_bit::data_bit_7_set) ? 0x80 : 0x00; }
 
 void clear_buffers(uint16_t count) {
-    for (uint16_t b = 0; b < count; ++b) std::memset(band_state.band_buffer[b], band_fill(), band_state.band_bytes + 1u);
+    for (uint16_t b = 0; b < count; ++b)
+        std::memset(band_state.band_buffer[b], band_fill(), band_state.band_bytes + 1u);
 }
 
 uint8_t row_bit(uint16_t row_in_pass) {
-    const uint16_t bit = (band_state.bit_flags & printer_bit::first_row_in_bit_0) ? row_in_pass : 7 - row_in_pass;
+    const uint16_t bit =
+        (band_state.bit_flags & printer_bit::first_row_in_bit_0) ? row_in_pass : 7 - row_in_pass;
     return static_cast<uint8_t>(1u << bit);
 }
 
@@ -99,7 +101,8 @@ void three_byte_row(const uint8_t* row) {
     send_sequence(p.band_head_seq);
     uint16_t status = 0;
     for (uint16_t j = 0; j < band_state.band_bytes && status == 0; ++j)
-        for (uint16_t b = 0; b < 3 && status == 0; ++b) status = send_print_byte(band_state.band_buffer[b][j]);
+        for (uint16_t b = 0; b < 3 && status == 0; ++b)
+            status = send_print_byte(band_state.band_buffer[b][j]);
     send_sequence(p.band_end_seq);
 }
 
@@ -134,7 +137,8 @@ uint16_t send_band(uint16_t count, uint16_t mode, const uint8_t* buffer) {
             status = send_print_byte(b);
             // ETX is the Okidata's graphics command byte: a data byte that reads as ETX
             // (0x83, or 0x03 without its marker bit) is sent twice to stay data.
-            if (status == 0 && b == 0x83 && band_state.printer_number == okidata_printer) status = send_print_byte(b);
+            if (status == 0 && b == 0x83 && band_state.printer_number == okidata_printer)
+                status = send_print_byte(b);
             continue;
         }
         status = send_print_byte(static_cast<uint8_t>(hex_digits[b >> 4]));

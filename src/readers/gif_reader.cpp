@@ -23,6 +23,7 @@ uint8_t save_under_on = 0;
 uint8_t fills_screen = 0;
 uint8_t multi_block_file = 0;
 uint16_t gif_image_number = 0;
+uint8_t gif_interlace_seen = 0;
 uint8_t gif_failed = 0;
 
 Palette gif_global_palette{};
@@ -220,6 +221,7 @@ void gif_read_image(uint16_t& failed) {
     uint8_t packed = read_byte();
     bool local_table = packed & 0x80;
     info.interlaced = (packed >> 6) & 1;
+    if (info.interlaced) gif_interlace_seen = 1;
     image_bits = local_table ? uint8_t((packed & 7) + 1) : global_bits;
     info.colour_count = uint16_t(1u << image_bits);
     if (local_table) read_colour_table(info.palette, info.colour_count);
@@ -409,6 +411,7 @@ void gif_decode(uint8_t no_pause, uint16_t& failed) {
         return;
     }
     gif_image_number = 0;
+    gif_interlace_seen = 0;
     gif_reset_block_state();
 
     for (;;) {

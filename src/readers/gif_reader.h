@@ -26,6 +26,9 @@ extern uint8_t fills_screen;       // first image covers the whole logical scree
 extern uint8_t multi_block_file;   // extensions or more than one image
 extern uint16_t gif_image_number;  // 1-based number of the image being drawn
 extern uint8_t gif_failed;         // image data ended too early
+// An image of the last decode was interlaced (`interlaced` itself is cleared after each
+// image): the print command refuses such a file, whose rows would reach the printer out of order.
+extern uint8_t gif_interlace_seen;
 
 // Reader state kept for the whole file.
 extern Palette gif_global_palette;

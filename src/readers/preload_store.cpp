@@ -34,10 +34,15 @@ constexpr uint16_t xms_record_limit = 96;
 constexpr uint16_t block_capacity = (preload_directory_words - 1 - record_head) / 2;
 uint8_t* far_blocks[block_capacity + 1] = {};  // block number n at index n; 0 is never used
 
-// By the record's first word: rows the image has, rows safely stored, the stride used.
+// By the record's first word: rows the image has, rows stored, a row lost on the way, the
+// stride used.
 uint16_t rows_expected[preload_directory_words] = {};
 uint16_t rows_kept[preload_directory_words] = {};
+bool row_lost[preload_directory_words] = {};
 uint32_t record_stride[preload_directory_words] = {};
+
+// Every row of the record's image is in the store.
+bool record_complete(uint16_t r) { return !row_lost[r] && rows_kept[r] >= rows_expected[r]; }
 
 // The widest stride a row of row_buffer can give: 7212 bytes rounded down to 4, plus 4.
 constexpr uint32_t stride_capacity = row_buffer_size / 4 * 4 + 4;
@@ -259,6 +264,7 @@ void preload_begin(uint16_t key, uint16_t width, uint16_t height, uint16_t& fail
     ++directory[0];
     rows_expected[r] = height;
     rows_kept[r] = 0;
+    row_lost[r] = false;
     record_stride[r] = state.stride;
 
     state.active = true;
@@ -288,10 +294,12 @@ void preload_store_row(uint16_t& status) {
         move.source_pointer = stored_row;
         move.destination_handle = state.xms_handle;
         move.destination_offset = uint32_t(state.rows_stored) * state.stride;
-        if (xms_move(&move) != 0)
+        if (xms_move(&move) != 0) {
             show_error(error_code::xms_move_to);
-        else
+            if (state.rows_stored < rows_expected[r]) row_lost[r] = true;
+        } else {
             ++rows_kept[r];
+        }
         ++state.rows_stored;
         return;
     }
@@ -322,7 +330,7 @@ void preload_replay(uint16_t key, uint16_t width, uint16_t end_row, uint16_t& no
     const uint32_t scale_y = settings.scale_y_percent != 0 ? settings.scale_y_percent : 1;
     const uint32_t first_needed = uint32_t(view.clip_min_y) * 100 / scale_y;
     const uint16_t r = find_record(key);
-    if (r == 0 || width > row_buffer_size || rows_kept[r] != rows_expected[r] ||
+    if (r == 0 || width > row_buffer_size || !record_complete(r) ||
         record_stride[r] != preload_stride(width, image_info.colour_count, image_info.bits_per_output_pixel))
         return;
     not_found = 0;
@@ -355,6 +363,7 @@ void preload_release_all() {
     std::memset(preload_directory, 0, sizeof preload_directory);
     std::memset(rows_expected, 0, sizeof rows_expected);
     std::memset(rows_kept, 0, sizeof rows_kept);
+    std::memset(row_lost, 0, sizeof row_lost);
     std::memset(record_stride, 0, sizeof record_stride);
     state = StoreState{};
 }

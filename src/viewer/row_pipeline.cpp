@@ -51,13 +51,14 @@ uint16_t scale_y() { return settings.scale_y_percent ? settings.scale_y_percent 
 bool prepare_row(uint16_t first, uint16_t last) {
     const uint16_t n = uint16_t(last - first + 1);
     const bool rgb = image_info.bits_per_output_pixel == 24;
-    if (display_pixel_bits == 15 && rgb) {
-        convert_rgb_to_15();
-        place_row(2);
-        scale_row(first, last, 2);
+    const uint8_t bytes = display_pixel_bytes();
+    if (bytes == 0) return false;
+    if (bytes > 1 && rgb) {
+        convert_rgb_to_direct();
+        place_row(bytes);
+        scale_row(first, last, bytes);
         return true;
     }
-    if (display_pixel_bits != 8 && display_pixel_bits != 15) return false;
     if (rgb) convert_rgb_to_332();
     place_row(1);
     scale_row(first, last, 1);
@@ -67,7 +68,7 @@ bool prepare_row(uint16_t first, uint16_t last) {
                 transparency_mask[k] = row_buffer[k] == image_info.transparent_index;
         for (uint16_t k = 0; k < n; ++k) row_buffer[k] = colour_map[row_buffer[k]];
     }
-    if (display_pixel_bits == 15) expand_indices_to_15(n);
+    if (bytes > 1) expand_indices_to_direct(n);
     return true;
 }
 
@@ -101,7 +102,7 @@ void output_row(uint16_t r, uint16_t first, uint16_t last, const uint8_t* pixels
         put_row(screen_row, x0, x1, pixels);
         return;
     }
-    const uint8_t bytes = display_pixel_bits == 15 ? 2 : 1;
+    const uint8_t bytes = display_pixel_bytes();
     uint16_t k = 0;
     while (k < n) {
         if (transparency_mask[k]) {

@@ -80,7 +80,7 @@ void scale_pixels(uint16_t first, uint16_t last) {
 
 bool visible_columns(uint16_t& first, uint16_t& last) {
     const uint64_t sx = scale_x();
-    const uint8_t bytes = rgb_source() && display_pixel_bits == 15 ? 2 : 1;
+    const uint8_t bytes = rgb_source() && display_pixel_bits > 8 ? display_pixel_bytes() : 1;
     int64_t lo, hi;
     if (print_in_progress) {
         lo = view.clip_min_x;
@@ -93,7 +93,8 @@ bool visible_columns(uint16_t& first, uint16_t& last) {
     }
     // Never past what the buffer holds, before or after scaling.
     hi = std::min<int64_t>(hi, int64_t(uint64_t(placed_end(bytes)) * sx / 100) - 1);
-    const uint16_t room = display_pixel_bits == 15 ? max_output_pixels_15 : max_output_pixels;
+    const uint8_t out_bytes = display_pixel_bits > 8 ? display_pixel_bytes() : 1;
+    const uint16_t room = out_bytes == 3 ? max_output_pixels_24 : out_bytes == 2 ? max_output_pixels_15 : max_output_pixels;
     if (hi >= lo) hi = std::min<int64_t>(hi, lo + room - 1);
     if (lo > hi) return false;
     first = uint16_t(lo);
@@ -122,7 +123,9 @@ void place_row(uint8_t bytes_per_pixel) {
 }
 
 void scale_row(uint16_t first, uint16_t last, uint8_t bytes_per_pixel) {
-    if (bytes_per_pixel == 2)
+    if (bytes_per_pixel == 3)
+        scale_pixels<3>(first, last);
+    else if (bytes_per_pixel == 2)
         scale_pixels<2>(first, last);
     else
         scale_pixels<1>(first, last);
@@ -136,27 +139,44 @@ void convert_rgb_to_332() {
     }
 }
 
-namespace {
-void store_word(uint32_t index, uint16_t word) {
-    row_buffer[2 * index] = uint8_t(word);
-    row_buffer[2 * index + 1] = uint8_t(word >> 8);
-}
-uint16_t word_15(uint8_t r, uint8_t g, uint8_t b) {
-    return uint16_t(((r & 0xF8) << 7) + ((g & 0xF8) << 2) + (b >> 3));
-}
-}  // namespace
-
-void convert_rgb_to_15() {
-    const uint16_t w = source_pixels();
-    for (uint32_t i = 0; i < w; ++i) {
-        const uint8_t r = row_buffer[3 * i], g = row_buffer[3 * i + 1], b = row_buffer[3 * i + 2];
-        store_word(i, word_15(r, g, b));
+uint8_t display_pixel_bytes() {
+    switch (display_pixel_bits) {
+        case 8: return 1;
+        case 15:
+        case 16: return 2;
+        case 24: return 3;
+        default: return 0;
     }
 }
 
-void expand_indices_to_15(uint16_t n) {
+void store_direct_pixel(uint8_t* out, uint8_t r, uint8_t g, uint8_t b) {
+    if (display_pixel_bits == 24) {
+        out[0] = b;
+        out[1] = g;
+        out[2] = r;
+        return;
+    }
+    const uint16_t word = display_pixel_bits == 16 ? uint16_t(((r & 0xF8) << 8) + ((g & 0xFC) << 3) + (b >> 3))
+                                                   : uint16_t(((r & 0xF8) << 7) + ((g & 0xF8) << 2) + (b >> 3));
+    out[0] = uint8_t(word);
+    out[1] = uint8_t(word >> 8);
+}
+
+// Forwards: a pixel never takes more bytes than its triplet, so none is overwritten unread.
+void convert_rgb_to_direct() {
+    const uint16_t w = source_pixels();
+    const uint8_t bytes = display_pixel_bytes();
+    for (uint32_t i = 0; i < w; ++i) {
+        const uint8_t r = row_buffer[3 * i], g = row_buffer[3 * i + 1], b = row_buffer[3 * i + 2];
+        store_direct_pixel(row_buffer + bytes * i, r, g, b);
+    }
+}
+
+// Backwards: the pixels are wider than the indices.
+void expand_indices_to_direct(uint16_t n) {
+    const uint8_t bytes = display_pixel_bytes();
     for (uint32_t k = n; k-- > 0;) {
         const uint8_t* c = display_palette[row_buffer[k]];
-        store_word(k, word_15(c[0], c[1], c[2]));
+        store_direct_pixel(row_buffer + bytes * k, c[0], c[1], c[2]);
     }
 }

@@ -15,6 +15,7 @@
 #include "viewer/image_loading.h"
 #include "viewer/image_mode.h"
 #include "viewer/row_interface.h"
+#include "viewer/row_scaling.h"
 #include "viewer/view_geometry.h"
 #include "viewer/viewer_loop_state.h"
 
@@ -26,7 +27,7 @@ uint16_t picture_decode_error = 0;
 namespace {
 
 // One screen row of background; direct-colour modes take two bytes a pixel.
-uint8_t fill_row[2 * row_buffer_size];
+uint8_t fill_row[3 * row_buffer_size];
 
 // The scale for the window, and the window's origin: the saved offsets, moved so that a
 // picture smaller than the window sits in its middle when centring is on.
@@ -81,11 +82,9 @@ void erase_background() {
     const uint8_t background = image_info.background_index;
     if (display_pixel_bits > 8) {
         const uint8_t* c = display_palette[background];
-        const uint16_t word = uint16_t((c[0] & 0xF8) << 7 | (c[1] & 0xF8) << 2 | c[2] >> 3);
-        for (uint16_t k = 0; k < n; ++k) {
-            fill_row[2 * k] = uint8_t(word);
-            fill_row[2 * k + 1] = uint8_t(word >> 8);
-        }
+        const uint8_t bytes = display_pixel_bytes();
+        if (bytes == 0) return;
+        for (uint16_t k = 0; k < n; ++k) store_direct_pixel(fill_row + bytes * k, c[0], c[1], c[2]);
     } else {
         // While dithering the map holds grey levels; the two-colour screen shows 0 or 1.
         uint8_t value = colour_map[background];

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -248,7 +250,10 @@ RunResult run_deweave(const std::string& cwd, const std::vector<std::string>& ar
         _exit(127);
     }
     close(in_pipe[0]);
-    if (!input.empty() && write(in_pipe[1], input.data(), input.size()) < 0) std::perror("write");
+    // deweave may end before it reads the answers (a refusal before its question): the
+    // write then fails with EPIPE instead of killing the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!input.empty() && write(in_pipe[1], input.data(), input.size()) < 0 && errno != EPIPE) std::perror("write");
     close(in_pipe[1]);
     int status = 0;
     waitpid(pid, &status, 0);

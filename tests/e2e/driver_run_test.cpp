@@ -163,8 +163,11 @@ TEST_F(DriverRun, DvesaWorksOutOfTheBox) {
         "*  13. EXT.  640x400  256-color  *  14. EXT.  640x480  256-color",
         "*  15. EXT.  800x600  256-color  *  16. EXT. 1024x768  256-color",
         "*  17. EXT. 1280x1024 256-color  *  18. EXT.  320x200  15bit color",
-        "*  19. EXT.  640x480  15bit color*  20. EXT.  800x600  15bit color",
-        "*  21. EXT. 1024x768  15bit color",
+        "*  19. EXT.  320x200  16bit color*  20. EXT.  320x200  24bit color",
+        "*  21. EXT.  640x480  15bit color*  22. EXT.  640x480  16bit color",
+        "*  23. EXT.  640x480  24bit color*  24. EXT.  800x600  15bit color",
+        "*  25. EXT.  800x600  16bit color*  26. EXT.  800x600  24bit color",
+        "*  27. EXT. 1024x768  15bit color*  28. EXT. 1024x768  16bit color",
     };
     auto at = std::find(lines.begin(), lines.end(), expected[0]);
     ASSERT_NE(at, lines.end());

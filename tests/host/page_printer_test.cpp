@@ -58,23 +58,9 @@ std::vector<PageRaster> print(PrinterModel model, const Bytes& bytes) {
             printer = std::make_unique<DotMatrixPrinter>(DotMatrixFamily::epson, model == PrinterModel::epson_lq,
                                                          letter_paper, done);
     }
-    Bytes pending;
-    size_t needed = 0;
-    for (uint8_t b : bytes) {
-        pending.push_back(b);
-        if (pending.size() < needed) continue;
-        size_t pos = 0;
-        needed = 0;
-        while (pos < pending.size()) {
-            Step s = printer->step(pending.data() + pos, pending.size() - pos);
-            if (s.used == 0) {
-                needed = s.needed ? s.needed : pending.size() - pos + 1;
-                break;
-            }
-            pos += s.used;
-        }
-        pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(pos));
-    }
+    CommandStream stream;
+    for (uint8_t b : bytes) stream.put(*printer, b);
+    stream.flush(*printer);
     printer->finish();
     return pages;
 }
@@ -113,7 +99,7 @@ const StreamCase stream_cases[] = {
     {"IBM: ESC A stores, ESC 2 puts it into effect", PrinterModel::ibm,
      {0x1B, 'A', 12, 0x0A, 0x1B, '2', 0x0A, 0x1B, 'K', 1, 0, 0x80}, 60, 72, {{15, 24}}, {{15, 12}}, 1},
     {"IBM X24: ESC [ \\ sets 1/180, ESC [ g mode 12 is 24 dots at 360 dpi", PrinterModel::ibm_x24,
-     {0x1B, '[', '\\', 4, 0, 0, 0, 0, 0xB4, 0x1B, '3', 18, 0x0A, 0x1B, '[', 'g', 4, 0, 0x0C, 0x00, 0x80, 0x00},
+     {0x1B, '[', '\\', 4, 0, 0, 0, 0xB4, 0, 0x1B, '3', 18, 0x0A, 0x1B, '[', 'g', 4, 0, 0x0C, 0x00, 0x80, 0x00},
      360, 180, {{90, 18 + 8}}, {{90, 18}}, 1},
     {"form feed: the next page", PrinterModel::epson_fx,
      {0x1B, 'K', 1, 0, 0x80, 0x0C, 0x1B, 'K', 1, 0, 0x01}, 60, 72, {{15, 0}}, {{15, 7}}, 2},

@@ -96,6 +96,7 @@ TEST(VideoVesa, PackedModeThroughTheBankedWindow) {
     pc::display_render(frame);
     ASSERT_EQ(frame.width, 1280);
     ASSERT_EQ(frame.height, 1024);
+    EXPECT_DOUBLE_EQ(frame.display_aspect, 1.25) << "square pixels: shown at its true size";
     EXPECT_EQ(pixel_at(frame, 1279, 1023), 0xFF0000u);
 
     // Back to text: the window goes back to the text buffer.

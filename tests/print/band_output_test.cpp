@@ -31,7 +31,7 @@ TEST_F(BandOutputTest, EveryPrinterLanguageDecodesToThePicture) {
         uint32_t bands;      // graphics commands (dot-matrix) or raster rows (PCL) for 50 rows
         uint16_t band_rows;  // rows the last band is completed to
     } cases[] = {
-        {1, 7, 56},  {2, 7, 56},  {3, 7, 56},   {4, 9, 72},  {8, 7, 56},  {9, 3, 72},  {10, 3, 72},
+        {1, 7, 56},  {2, 7, 56},  {3, 7, 56},  {4, 9, 72},  {8, 7, 56},   {9, 3, 72},   {10, 3, 72},
         {11, 8, 56}, {5, 50, 50}, {6, 50, 50}, {7, 50, 50}, {12, 50, 50}, {13, 50, 50},
     };
     const uint16_t width = 61, height = 50;  // neither a multiple of 8, 7 nor 24
@@ -75,8 +75,9 @@ TEST_F(BandOutputTest, RasterRowsDropTheirTrailingBlankBytes) {
     sent.clear();
     print_row(Bytes(80, 0xFE).data());
     EXPECT_EQ(sent.size(), 7u + 10u);
-    EXPECT_EQ(hex(Bytes(printer_table[4].band_head_seq.bytes, printer_table[4].band_head_seq.bytes + 7), 0, 7),
-              "1B 2A 62 30 31 30 57");
+    EXPECT_EQ(
+        hex(Bytes(printer_table[4].band_head_seq.bytes, printer_table[4].band_head_seq.bytes + 7), 0, 7),
+        "1B 2A 62 30 31 30 57");
 }
 
 TEST_F(BandOutputTest, BandHeadsCarryTheColumnCounts) {
@@ -111,10 +112,11 @@ TEST_F(BandOutputTest, OkidataDoublesEtxAndMarksEveryByte) {
 TEST_F(BandOutputTest, ThreePassBandFeedsATwentyFourthOfAnInchInAll) {
     begin(4, 3);
     sent.clear();
-    for (int y = 0; y < 24; ++y) print_row(Bytes{uint8_t(y % 3 == 0 ? 0 : 1), uint8_t(y == 23 ? 0 : 1), 1}.data());
+    for (int y = 0; y < 24; ++y)
+        print_row(Bytes{uint8_t(y % 3 == 0 ? 0 : 1), uint8_t(y == 23 ? 0 : 1), 1}.data());
     std::string expected;
     const std::string feed = " 1B 33 01 0A 0D";
-    expected += "1B 5A 03 00 FF 00 00" + feed;  // rows 0, 3 ... 21
+    expected += "1B 5A 03 00 FF 00 00" + feed;   // rows 0, 3 ... 21
     expected += " 1B 5A 03 00 00 00 00" + feed;  // rows 1, 4 ... 22
     expected += " 1B 5A 03 00 00 01 00" + feed;  // rows 2, 5 ... 23
     for (int i = 0; i < 21; ++i) expected += feed;

@@ -224,7 +224,8 @@ TEST_F(PrintChannelTest, SerialFlowControl) {
     EXPECT_EQ(print_channel.flow_state, flow_xon);
 
     bool xoff_sent = false;
-    pc::set_port_talk_back(pc::PortDevice::com1, [&] { return std::exchange(xoff_sent, true) ? -1 : flow_xoff; });
+    pc::set_port_talk_back(pc::PortDevice::com1,
+                           [&] { return std::exchange(xoff_sent, true) ? -1 : flow_xoff; });
     int polls = 0;
     pc::set_input_pump([&](bool) {
         if (++polls == 100) press("{Esc}");
@@ -245,6 +246,10 @@ TEST_F(PrintChannelTest, PrintTextClosesItsFile) {
     EXPECT_STREQ(print_text("to the printer", "LPT3:"), "");
     EXPECT_EQ(std::string(received[2].begin(), received[2].end()), "to the printer");
     EXPECT_STREQ(print_text("x", "L:\\NO\\DIR\\X.PRN"), "Cannot open print file");
+    pc::set_port_sink(pc::PortDevice::lpt2, nullptr);
+    EXPECT_STREQ(print_text("lost", "LPT2"), "Error writing to print device") << "nothing attached";
+    EXPECT_STREQ(print_text("lost", "lpt2"), "Error writing to print device")
+        << "the DOS device, seen at the close";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The row pipeline while printing: rows scaled to the print size, made two-level for the
 // dot-matrix and PCL printers, grey or 1-bit for PostScript, reach the printer's bands.
+#include <algorithm>
 #include <string>
 
 #include "pc/port_sinks.h"
@@ -113,6 +114,27 @@ TEST_F(PrintPipelineTest, PrintDitherMakesGreysIntoDotPatterns) {
         Bytes dots = page.dots[y];
         dots.resize(16, 0);
         for (uint16_t x = 0; x < 16; ++x) EXPECT_EQ(dots[x], cell[y % 4][x % 4] - '0') << y << "," << x;
+    }
+}
+
+TEST_F(PrintPipelineTest, ProgressBarOnlyWhenAskedFor) {
+    for (uint16_t show : {1, 0}) {
+        SCOPED_TRACE(show);
+        describe_image(8, 10, 256);
+        settings.show_print_progress = show;
+        settings.print_dither = 1;
+        sent.clear();
+        start_job(5, 8, 10);
+        clear_screen_row(0, 320, 0);
+        progress_cells_shown = 65535;
+        for (int y = 0; y < 10; ++y) deliver(Bytes(8, 0));
+        ASSERT_STREQ(end_print_job(0), "");
+        EXPECT_EQ(progress_cells_shown, show ? 10 : 65535);
+        // " Printing " with ten full cells, centred at the top of the picture's screen.
+        const Bytes top = screen_row(0, 0, 319);
+        EXPECT_EQ(std::count(top.begin(), top.end(), 0) != 320, show == 1);
+        const DotPage page = decode_printer_stream(5, sent);
+        EXPECT_EQ(page.bands, 10u);  // the bar is never printed
     }
 }
 

@@ -58,17 +58,38 @@ struct DotMatrix {
     void escape() {
         const uint8_t c = next();
         switch (c) {
-            case '@': line_spacing = units_per_inch / 6; break;
-            case '2': line_spacing = units_per_inch / 6; break;
-            case '6': case 'P': case 'G': case ':': break;
-            case 'R': case 'x': case 'U': case '5': next(); break;
+            case '@':
+                line_spacing = units_per_inch / 6;
+                break;
+            case '2':
+                line_spacing = units_per_inch / 6;
+                break;
+            case '6':
+            case 'P':
+            case 'G':
+            case ':':
+                break;
+            case 'R':
+            case 'x':
+            case 'U':
+            case '5':
+                next();
+                break;
             case 'C':
                 if (next() == 0) next();  // ESC C 0 n: page length in inches
                 break;
-            case 'A': line_spacing = next() * units_per_inch / 72; break;
-            case '3': line_spacing = next(); break;
-            case 'Z': graphics(word(), 1); break;  // quadruple density, 8 pins
-            case 'L': graphics(word(), 1); break;  // double density
+            case 'A':
+                line_spacing = next() * units_per_inch / 72;
+                break;
+            case '3':
+                line_spacing = next();
+                break;
+            case 'Z':
+                graphics(word(), 1);
+                break;  // quadruple density, 8 pins
+            case 'L':
+                graphics(word(), 1);
+                break;  // double density
             case '*': {
                 const uint8_t mode = next();
                 graphics(word(), mode >= 32 ? 3 : 1);
@@ -102,11 +123,16 @@ struct DotMatrix {
     void run() {
         while (more()) {
             const uint8_t c = next();
-            if (c == 0x1B) escape();
-            else if (c == '\r') x = 0;
-            else if (c == '\n') y += line_spacing;
-            else if (c == 0x0C) page.page_ejected = true;
-            else page.problems += "unexpected byte; ";
+            if (c == 0x1B)
+                escape();
+            else if (c == '\r')
+                x = 0;
+            else if (c == '\n')
+                y += line_spacing;
+            else if (c == 0x0C)
+                page.page_ejected = true;
+            else
+                page.problems += "unexpected byte; ";
         }
     }
 };
@@ -129,9 +155,12 @@ DotPage decode_okidata(const std::vector<uint8_t>& in) {
     for (size_t i = 0; i < in.size(); ++i) {
         const uint8_t c = in[i];
         if (!graphics) {
-            if (c == 0x03) graphics = true;
-            else if (c == 0x0C) page.page_ejected = true;
-            else page.problems += "unexpected byte outside graphics; ";
+            if (c == 0x03)
+                graphics = true;
+            else if (c == 0x0C)
+                page.page_ejected = true;
+            else
+                page.problems += "unexpected byte outside graphics; ";
             continue;
         }
         if ((c & 0x7F) == 0x03) {
@@ -227,7 +256,10 @@ DotPage decode_pcl(const std::vector<uint8_t>& in) {
 
 DotPage decode_printer_stream(uint16_t printer, const std::vector<uint8_t>& bytes) {
     switch (printer) {
-        case 1: case 2: case 3: case 8: {
+        case 1:
+        case 2:
+        case 3:
+        case 8: {
             DotMatrix m(bytes, 216, 3, 3);  // 72-dpi pins and rows
             m.run();
             return m.page;
@@ -237,7 +269,8 @@ DotPage decode_printer_stream(uint16_t printer, const std::vector<uint8_t>& byte
             m.run();
             return m.page;
         }
-        case 9: case 10: {
+        case 9:
+        case 10: {
             DotMatrix m(bytes, 180, 1, 1);  // 24 pins at 180 dpi
             m.run();
             if (m.units_per_inch != 180) m.page.problems += "vertical units not 1/180 inch; ";

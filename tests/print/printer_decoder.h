@@ -10,8 +10,8 @@ struct DotPage {
     // dots[row][column], 1 = a dot; rows in the printer's vertical dots, counted from the top
     // of the first graphics printed (PCL: from the raster's first row).
     std::vector<std::vector<uint8_t>> dots;
-    uint32_t bands = 0;        // graphics commands (dot-matrix) or raster rows (PCL)
-    bool page_ejected = false;  // a form feed, or a PCL reset after graphics
+    uint32_t bands = 0;                   // graphics commands (dot-matrix) or raster rows (PCL)
+    bool page_ejected = false;            // a form feed, or a PCL reset after graphics
     uint16_t cursor_x = 0, cursor_y = 0;  // PCL: cursor position at the start of raster graphics
     uint16_t resolution = 0;              // PCL: raster graphics resolution
     std::string problems;                 // commands the reader did not expect

@@ -1,6 +1,8 @@
 // The built-in printers as a printer receives them: every control sequence, written here in
 // hexadecimal as the printers' command sets list them, and the count and position fields the
 // job start writes into them.
+#include "print/printer_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 
 #include "print/band_state.h"
 #include "print/postscript_prolog.h"
-#include "print/printer_table.h"
 #include "print/printer_templates.h"
 
 namespace {
@@ -44,16 +45,20 @@ struct Sequences {
 };
 
 const std::string pcl5_start =
-    "1B 26 6C 30 6F 30 45 1B 2A 74 33 30 30 52 1B 2A 70 30 30 30 30 59 1B 2A 70 30 30 30 30 58 1B 2A 72 31 41";
+    "1B 26 6C 30 6F 30 45 1B 2A 74 33 30 30 52 1B 2A 70 30 30 30 30 59 1B 2A 70 30 30 30 30 58 1B 2A 72 31 "
+    "41";
 const std::string epson_start = "1B 40 1B 36 1B 52 00 1B 32 1B 50 1B 78 00 1B 47 0D 1B 43 42 0D";
 
 TEST_F(PrinterTableTest, SequencesAreThePublishedCommands) {
     const std::string pcl6_start =
-        "1B 26 6C 30 6F 30 45 1B 2A 74 31 35 30 52 1B 2A 70 30 30 30 30 59 1B 2A 70 30 30 30 30 58 1B 2A 72 31 41";
+        "1B 26 6C 30 6F 30 45 1B 2A 74 31 35 30 52 1B 2A 70 30 30 30 30 59 1B 2A 70 30 30 30 30 58 1B 2A 72 "
+        "31 41";
     const std::string pcl13_start =
-        "1B 26 6C 30 6F 30 45 1B 2A 74 36 30 30 52 1B 2A 70 30 30 30 30 59 1B 2A 70 30 30 30 30 58 1B 2A 72 31 41";
+        "1B 26 6C 30 6F 30 45 1B 2A 74 36 30 30 52 1B 2A 70 30 30 30 30 59 1B 2A 70 30 30 30 30 58 1B 2A 72 "
+        "31 41";
     const std::string pcl12_start =
-        "1B 26 6C 31 6F 30 45 1B 2A 72 30 46 1B 2A 74 33 30 30 52 1B 2A 70 30 30 30 30 59 1B 2A 70 30 30 30 30 58 "
+        "1B 26 6C 31 6F 30 45 1B 2A 72 30 46 1B 2A 74 33 30 30 52 1B 2A 70 30 30 30 30 59 1B 2A 70 30 30 30 "
+        "30 58 "
         "1B 2A 72 31 41";
     const Sequences expected[printer_table_size] = {
         {epson_start, "1B 40", "1B 40 0C", "1B 5A 00 00", "1B 33 18 0A 0D"},
@@ -69,8 +74,8 @@ TEST_F(PrinterTableTest, SequencesAreThePublishedCommands) {
         {"03", "03 02", "03 02 0C", "", "03 0E"},
         {pcl12_start, "1B 2A 72 42", "1B 2A 72 42 1B 45", "1B 2A 62 30 30 30 57", ""},
         {pcl13_start, "1B 2A 72 42", "1B 2A 72 42 1B 45", "1B 2A 62 30 30 30 57", ""},
-        {"", hex_text("\nend\nrestore\n\n%%Trailer\n") + " 00", hex_text("\nshowpage\n\nend\nrestore\n\n%%Trailer\n"),
-         "", ""},
+        {"", hex_text("\nend\nrestore\n\n%%Trailer\n") + " 00",
+         hex_text("\nshowpage\n\nend\nrestore\n\n%%Trailer\n"), "", ""},
     };
     for (uint16_t i = 0; i < printer_table_size; ++i) {
         const PrinterDef& p = printer_table[i];
@@ -166,8 +171,7 @@ TEST_F(PrinterTableTest, PageOffsetsAreWrittenInThreeHundredDpiUnits) {
         uint16_t printer, top, left;
         const char *y, *x;
     } cases[] = {
-        {5, 100, 300, "0100", "0300"},
-        {12, 100, 300, "0100", "0300"},
+        {5, 100, 300, "0100", "0300"},  {12, 100, 300, "0100", "0300"},
         {6, 100, 300, "0200", "0600"},   // 150 dpi: doubled
         {13, 100, 300, "0050", "0150"},  // 600 dpi: halved
         {5, 0, 12345, "0000", "1234"},

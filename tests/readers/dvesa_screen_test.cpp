@@ -67,7 +67,9 @@ class DvesaScreenTest : public ReaderFilesTest {
 
     // Counts the known pixels of `expected` (6-bit colours) that the screen, showing the
     // picture's point (pan_x, pan_y) in its top-left corner, shows otherwise: in the
-    // 256-colour mode as the DAC holds them, in the 15-bit mode at 5 bits a component.
+    // 256-colour mode as the DAC holds them, in the direct-colour modes at 5 bits a
+    // component (the 16-bit modes' sixth green bit and the 24-bit modes' low bits are not
+    // known from the 6-bit reference).
     size_t differences(const Picture& expected, int pan_x, int pan_y, bool direct, std::string& report) {
         pc::Frame frame;
         pc::display_render(frame);
@@ -125,7 +127,8 @@ TEST_F(DvesaScreenTest, GifPicturesMatchGiflib) {
     Picture expected;
     ASSERT_TRUE(compose_with_giflib((directory_ / "WIDE.GIF").string(), expected));
     for (auto [width, height] : {std::pair{800, 600}, std::pair{1024, 768}})
-    for (uint16_t colours : {uint16_t(256), uint16_t(256 + 15)}) {
+    for (uint16_t colours : {uint16_t(256), uint16_t(256 + 15), uint16_t(256 + 16), uint16_t(256 + 24)}) {
+        if (width == 1024 && colours == 256 + 24) continue;  // needs more than the card's 2 MB
         const uint16_t entry = driver_entry(width, height, colours);
         ASSERT_NE(entry, 0) << width << "x" << height << " " << colours;
         for (auto [pan_x, pan_y] : {std::pair{0, 0}, std::pair{76, 32}}) {
@@ -166,7 +169,7 @@ TEST_F(DvesaScreenTest, TiffPicturesMatchLibtiff) {
         std::string why;
         ASSERT_TRUE(reference_with_libtiff(path, 0, expected, why)) << why;
         const std::vector<uint16_t> modes =
-            k.samples == 3 ? std::vector<uint16_t>{256} : std::vector<uint16_t>{256, 256 + 15};
+            k.samples == 3 ? std::vector<uint16_t>{256} : std::vector<uint16_t>{256, 256 + 15, 256 + 24};
         for (uint16_t colours : modes) {
             SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(colours) + " colours");
             file_type = file_type_tiff;
@@ -179,6 +182,43 @@ TEST_F(DvesaScreenTest, TiffPicturesMatchLibtiff) {
             std::string report;
             EXPECT_EQ(differences(expected, 16, 12, colours > 256, report), 0u) << report;
         }
+    }
+}
+
+// True colour on a direct-colour screen: every pixel its own colour, as libtiff reads the
+// samples (no 3-3-2 table between).
+TEST_F(DvesaScreenTest, TrueColourTiffOnTheDirectColourScreens) {
+    TiffPicture p;
+    p.width = 900;
+    p.height = 640;
+    p.bits = 8;
+    p.samples = 3;
+    p.photometric = PHOTOMETRIC_RGB;
+    p.compression = COMPRESSION_NONE;
+    p.pixels = tiff_test_samples(p.width, p.height, p.samples, p.bits);
+    const std::string path = (directory_ / "TRUE.TIF").string();
+    ASSERT_TRUE(write_tiff(path, p));
+    Picture expected{p.width, p.height, {}};
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    std::vector<uint8_t> line(size_t(TIFFScanlineSize(t)));
+    for (int y = 0; y < p.height; ++y) {
+        ASSERT_EQ(TIFFReadScanline(t, line.data(), uint32_t(y), 0), 1);
+        for (int x = 0; x < p.width; ++x)
+            expected.pixels.push_back(colour_of(line[size_t(3 * x)], line[size_t(3 * x + 1)], line[size_t(3 * x + 2)]));
+    }
+    TIFFClose(t);
+    for (uint16_t colours : {uint16_t(256 + 15), uint16_t(256 + 16), uint16_t(256 + 24)}) {
+        SCOPED_TRACE(std::to_string(colours - 256) + " bits");
+        file_type = file_type_tiff;
+        draw(dos_name("TRUE.TIF"), driver_entry(800, 600, colours), 50, 20,
+             [](uint16_t& failed) {
+                 uint16_t count = 0;
+                 tiff_read_header(0, 1, count, failed);
+             },
+             [](uint16_t& failed) { tiff_decode(failed); });
+        std::string report;
+        EXPECT_EQ(differences(expected, 50, 20, true, report), 0u) << report;
     }
 }
 
@@ -197,7 +237,7 @@ TEST_F(DvesaScreenTest, PcxPicturesMatchImageMagick) {
             const uint32_t c = tool.at(x, y);
             expected.pixels.push_back(colour_of(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)));
         }
-    for (uint16_t colours : {uint16_t(256), uint16_t(256 + 15)}) {
+    for (uint16_t colours : {uint16_t(256), uint16_t(256 + 16)}) {
         SCOPED_TRACE(std::to_string(colours) + " colours");
         file_type = file_type_pcx;
         draw(dos, driver_entry(1024, 768, colours), 6, 22, [](uint16_t& failed) { pcx_read_header(0, failed); },
@@ -212,7 +252,7 @@ TEST_F(DvesaScreenTest, PcxPicturesMatchImageMagick) {
 // before the scroll, moved in C++.
 TEST_F(DvesaScreenTest, ScrollsMoveTheScreenAcrossWindowBoundaries) {
     const std::string dos = make_gif("WIDE.GIF", 1100, 800);
-    for (uint16_t colours : {uint16_t(256), uint16_t(256 + 15)}) {
+    for (uint16_t colours : {uint16_t(256), uint16_t(256 + 15), uint16_t(256 + 24)}) {
         draw_gif(dos, driver_entry(800, 600, colours), 0, 0);
         struct Scroll {
             const char* name;

@@ -117,22 +117,32 @@ class PreloadTest : public ScreenPixelsTest {
         mode_change_pending = 1;
     }
 
+    // Every pixel's DAC colour (the DAC read once).
     static Screen whole_screen() {
+        Colour dac[256];
+        pc::port_out(0x3C7, 0);
+        for (Colour& c : dac) {
+            const int r = pc::port_in(0x3C9) & 63, g = pc::port_in(0x3C9) & 63, b = pc::port_in(0x3C9) & 63;
+            c = Colour(r << 12 | g << 6 | b);
+        }
         Screen s;
         for (int y = 0; y < screen_height; ++y)
-            for (int x = 0; x < screen_width; ++x) s.push_back(screen_colour(x, y));
+            for (int x = 0; x < screen_width; ++x)
+                s.push_back(dac[pc::bios_read_pixel(0, uint16_t(x), uint16_t(y))]);
         return s;
     }
 
-    // Draws image `image` of the file as the viewer does, with preload_mode as set.
-    Screen draw(const std::string& dos, const Reader& reader, uint16_t image) {
+    // Draws image `image` of the file as the viewer does, with preload_mode as set; the
+    // reader must not fail unless `may_fail`.
+    Screen draw(const std::string& dos, const Reader& reader, uint16_t image, bool may_fail = false) {
         file_type = reader.type;
         const auto read_header = [&](uint16_t& failed) {
             uint16_t count = 0;
             reader.header(image, count, failed);
             return count >= image;
         };
-        EXPECT_EQ(draw_at(dos, 0, 0, read_header, reader.decode), 0) << dos << " image " << image;
+        const uint16_t failed = draw_at(dos, 0, 0, read_header, reader.decode);
+        EXPECT_TRUE(may_fail || failed == 0) << dos << " image " << image;
         return whole_screen();
     }
 
@@ -521,6 +531,52 @@ TEST_F(PreloadTest, ErrorsOfTheStore) {
     EXPECT_TRUE(message_shown("Error freeing memory (far heap)"));
     EXPECT_EQ(preload_directory[0], 0);
     EXPECT_EQ(far_heap_free(), heap);
+}
+
+// Every picture of the shared corpus (the first four images of a file) replayed from either
+// memory as its decode draws it, damaged files and all.
+TEST_F(PreloadTest, CorpusPicturesReplayAsDecoded) {
+    const std::filesystem::path corpus = std::filesystem::path(LUMORA_SHARED_DIR) / "corpus";
+    if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no shared corpus";
+    const struct {
+        const char* folder;
+        const char* name;
+        const Reader* reader;
+    } folders[] = {{"gif", "PIC.GIF", &gif}, {"tiff", "PIC.TIF", &tiff}, {"pcx", "PIC.PCX", &pcx}};
+    int stored = 0;
+    for (const auto& f : folders) {
+        for (const auto& entry : std::filesystem::directory_iterator(corpus / f.folder)) {
+            // Rows of this Group 3 file end short and keep, beyond their last run, what the
+            // row before left in row_buffer: as the pipeline rewrote it when drawing, as
+            // decoded when preloading. The pictures differ there by design.
+            if (!entry.is_regular_file() || entry.path().filename() == "testfax3_bug54_1dnoEOL.tif") continue;
+            for (uint16_t kind : storage_kinds) {
+                reboot(640, 16384);
+                report_errors = 0;
+                const std::string dos = copy_file(entry.path(), f.name);
+                uint16_t images = 1;
+                if (f.reader == &tiff) {
+                    open(dos);
+                    uint16_t failed = 0;
+                    tiff_read_header(0, 1, images, failed);
+                    close_input();
+                    images = images < 1 ? 1 : images > 4 ? 4 : images;
+                }
+                settings.preload_mode = 0;
+                std::vector<Screen> decoded;
+                for (uint16_t n = 1; n <= images; ++n) decoded.push_back(draw(dos, *f.reader, n, true));
+                settings.preload_mode = kind;
+                preload(dos, *f.reader);
+                report_errors = 0;
+                stored += preload_directory[0];
+                for (uint16_t n = 1; n <= images; ++n)
+                    EXPECT_TRUE(draw(dos, *f.reader, n, true) == decoded[n - 1])
+                        << entry.path().filename() << " image " << n << " kind " << kind;
+                preload_release_all();
+            }
+        }
+    }
+    EXPECT_GE(stored, 100);
 }
 
 TEST_F(PreloadTest, AGifImageThatFailsWhilePreloadingDropsTheStore) {

@@ -79,6 +79,16 @@ TEST_F(SlideshowTest, AJumpLoopThatShowsNothingEnds) {
     EXPECT_EQ(settings.brightness_percent, 120);
 }
 
+// A print line whose printer is missing says so and pauses, and the script goes on.
+TEST_F(SlideshowTest, APrintLineThatCannotPrintSaysSo) {
+    write_script("-rty -pdLPT2 not printed\r\n-b120\r\n-q\r\n");
+    const uint64_t start = pc::clock_elapsed();
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(screen_text().find("Error writing to print device"), std::string::npos) << screen_text();
+    EXPECT_GE(pc::clock_elapsed() - start, 200u) << "two seconds to read it";
+    EXPECT_EQ(settings.brightness_percent, 120);
+}
+
 TEST_F(SlideshowTest, QuitEndsTheScript) {
     write_script("-b120\r\n-q\r\n-b0\r\n");
     EXPECT_EQ(run(), 0);

@@ -294,10 +294,13 @@ TEST_F(OptionTest, RunControlFlags) {
     EXPECT_EQ(print_listed_files, 1);
 }
 
+// A driver file that is not there (the user's program directory may hold DVESA.VDR, so the
+// name is one no directory has).
 TEST_F(OptionTest, DriverOptionWithoutALoadableDriverIsRefused) {
-    EXPECT_EQ(apply("-vdvesa"), 1);
+    EXPECT_EQ(apply("-vnodrv"), 1);
     EXPECT_STREQ(settings.video_driver_name, "");
-    EXPECT_NE(screen_text().find("-vdvesa: invalid option"), std::string::npos);
+    EXPECT_NE(screen_text().find("NODRV.VDR: driver - file not found"), std::string::npos);
+    EXPECT_NE(screen_text().find("-vnodrv: invalid option"), std::string::npos);
     EXPECT_EQ(apply("-v"), 0);
 }
 

@@ -231,19 +231,33 @@ TEST_F(RowPipelineTest, KeyQueueHoldsTenKeys) {
     EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(key_queue)), 10u);
 }
 
-TEST_F(RowPipelineTest, FifteenBitWordsComeFromTheAdjustedPalette) {
+TEST_F(RowPipelineTest, DirectColourPixelsComeFromTheAdjustedPalette) {
     display_palette[3][0] = 0xFF;
     display_palette[3][1] = 0x08;
     display_palette[3][2] = 0x17;
     display_palette[4][0] = 0x00;
     display_palette[4][1] = 0xF8;
     display_palette[4][2] = 0x00;
-    row_buffer[0] = 3;
-    row_buffer[1] = 4;
-    expand_indices_to_15(2);
-    // 5-5-5 little-endian: red 11111, green 00001, blue 00010.
-    EXPECT_EQ(row_buffer[0] | row_buffer[1] << 8, (0x1F << 10) | (0x01 << 5) | 0x02);
-    EXPECT_EQ(row_buffer[2] | row_buffer[3] << 8, 0x1F << 5);
+    struct Case {
+        uint8_t bits;
+        Row pixels;
+    };
+    const Case cases[] = {
+        // 5-5-5 little-endian: red 11111, green 00001, blue 00010; then green 11111.
+        {15, {0x22, 0x7C, 0xE0, 0x03}},
+        // 5-6-5: red 11111, green 000010, blue 00010; then green 111110.
+        {16, {0x42, 0xF8, 0xC0, 0x07}},
+        // Blue, green, red bytes.
+        {24, {0x17, 0x08, 0xFF, 0x00, 0xF8, 0x00}},
+    };
+    for (const Case& k : cases) {
+        display_pixel_bits = k.bits;
+        row_buffer[0] = 3;
+        row_buffer[1] = 4;
+        expand_indices_to_direct(2);
+        EXPECT_EQ(Row(row_buffer, row_buffer + k.pixels.size()), k.pixels) << int(k.bits) << " bits";
+    }
+    display_pixel_bits = 8;
 }
 
 TEST_F(RowPipelineTest, TrueColourRowsUseTheFixedPaletteOnIndexedScreens) {

@@ -5,11 +5,7 @@
 namespace host::pages {
 namespace {
 
-constexpr int64_t inch = units_per_inch;
-// Column 0 of the head sits a quarter inch in from the paper's left edge.
-constexpr int64_t head_left_offset = inch / 4;
-constexpr int64_t default_line_spacing = inch / 6;
-constexpr int64_t pica = inch / 10;
+constexpr int64_t default_line_spacing = six_lines;
 
 constexpr uint8_t esc = 0x1B;
 
@@ -261,8 +257,8 @@ Step DotMatrixPrinter::ibm_bracket(const uint8_t* bytes, size_t n) {
         if (dots24) pins24_ = true;
         if (dpi) graphics(data + 1, (count - 1) / size_t(per_column), per_column, dpi);
     } else if (letter == '\\' && count >= 4) {
-        // Set vertical units: the last two bytes are the units per inch, high byte first.
-        const int64_t units = int64_t(data[count - 2]) << 8 | data[count - 1];
+        // Set vertical units: the third and fourth bytes are the units per inch, low byte first.
+        const int64_t units = int64_t(data[2]) | int64_t(data[3]) << 8;
         if (units > 0 && units <= 1440) vertical_units_ = units;
     }
     return {5 + count, 0};

@@ -3,14 +3,10 @@
 namespace host::pages {
 namespace {
 
-constexpr int64_t inch = units_per_inch;
-constexpr int64_t head_left_offset = inch / 4;
 // Graphics columns at 80 to the inch, pins 1/72 inch apart; a graphics line is seven pins.
 constexpr int64_t column_width = inch / 80;
 constexpr int64_t pin_pitch = inch / 72;
 constexpr int64_t graphics_line = 7 * pin_pitch;
-constexpr int64_t text_line = inch / 6;
-constexpr int64_t text_width = inch / 10;
 
 constexpr uint8_t etx = 0x03;
 constexpr uint8_t stx = 0x02;
@@ -68,12 +64,12 @@ Step OkidataPrinter::step(const uint8_t* bytes, size_t n) {
     }
     switch (c) {
         case 0x0D: x_ = 0; break;
-        case 0x0A: line_feed(text_line); break;
+        case 0x0A: line_feed(six_lines); break;
         case 0x0C: eject(); x_ = 0; y_ = 0; break;
         default:
             if (c >= 0x20 && c != 0x7F) {
-                draw_character(c, head_left_offset + x_, y_, text_width, 8 * pin_pitch);
-                x_ += text_width;
+                draw_character(c, head_left_offset + x_, y_, pica, 8 * pin_pitch);
+                x_ += pica;
             }
     }
     return {1, 0};

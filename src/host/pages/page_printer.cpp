@@ -164,32 +164,25 @@ void PagePrinter::start_language(PrinterModel model) {
 
 void PagePrinter::put(uint8_t byte) {
     if (closed_) return;
-    pending_.push_back(byte);
-    if (pending_.size() >= needed_) run(false);
-}
-
-void PagePrinter::run(bool at_end) {
-    if (!language_) {
-        const PrinterModel model = detect_printer(pending_.data(), pending_.size(), at_end);
-        if (model == PrinterModel::automatic) return;
-        start_language(model);
+    if (language_) {
+        stream_.put(*language_, byte);
+        return;
     }
-    size_t pos = 0;
-    needed_ = 0;
-    while (pos < pending_.size()) {
-        const Step s = language_->step(pending_.data() + pos, pending_.size() - pos);
-        if (s.used == 0) {
-            needed_ = s.needed > pending_.size() - pos ? s.needed : pending_.size() - pos + 1;
-            break;
-        }
-        pos += s.used;
-    }
-    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(pos));
+    detecting_.push_back(byte);
+    const PrinterModel model = detect_printer(detecting_.data(), detecting_.size(), false);
+    if (model == PrinterModel::automatic) return;
+    start_language(model);
+    for (uint8_t b : detecting_) stream_.put(*language_, b);
+    detecting_.clear();
 }
 
 void PagePrinter::close() {
     if (closed_) return;
-    if (!pending_.empty()) run(true);  // a command cut off at the end is dropped
+    if (!language_ && !detecting_.empty()) {
+        start_language(detect_printer(detecting_.data(), detecting_.size(), true));
+        for (uint8_t b : detecting_) stream_.put(*language_, b);
+    }
+    if (language_) stream_.flush(*language_);  // a command cut off at the end is dropped
     closed_ = true;
     if (language_) {
         language_->finish();

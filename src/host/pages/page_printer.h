@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/pages/printed_page.h"
+#include "host/pages/printer_language.h"
 
 namespace host::pages {
 
@@ -29,7 +30,6 @@ std::string page_sink_words();
 // yet (more bytes may, unless `complete`).
 PrinterModel detect_printer(const uint8_t* bytes, size_t n, bool complete);
 
-class PrinterLanguage;
 class PageFiles;
 
 class PagePrinter {
@@ -44,14 +44,13 @@ class PagePrinter {
     int pages_written() const;
 
   private:
-    void run(bool at_end);
     void start_language(PrinterModel model);
 
     PageSinkSettings settings_;
     std::unique_ptr<PageFiles> files_;
     std::unique_ptr<PrinterLanguage> language_;
-    std::vector<uint8_t> pending_;
-    size_t needed_ = 0;
+    std::vector<uint8_t> detecting_;  // the first bytes, until they tell the language
+    CommandStream stream_;
     bool closed_ = false;
     std::vector<std::string> messages_;
 };

@@ -6,13 +6,12 @@
 namespace host::pages {
 namespace {
 
-constexpr int64_t inch = units_per_inch;
 constexpr int64_t pcl_unit = inch / 300;  // cursor positions are in 300ths of an inch
 // The logical page begins this far in from the paper's left edge (LaserJet, letter/A4).
 constexpr int64_t portrait_left_offset = 75 * pcl_unit;
 constexpr int64_t landscape_left_offset = 60 * pcl_unit;
-constexpr int64_t line_height = inch / 6;
-constexpr int64_t character_width = inch / 10;
+constexpr int64_t line_height = six_lines;
+constexpr int64_t character_width = pica;
 constexpr int64_t default_top_margin = inch / 2;
 // A row longer than this many bytes is cut (a 600 dpi row across 14 inches is 1050).
 constexpr size_t max_row_bytes = 8192;

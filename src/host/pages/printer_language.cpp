@@ -35,4 +35,23 @@ void PrinterLanguage::draw_character(uint8_t ch, int64_t x, int64_t y, int64_t w
     if (any) page_.add(std::move(s));
 }
 
+void CommandStream::put(PrinterLanguage& printer, uint8_t byte) {
+    pending_.push_back(byte);
+    if (pending_.size() >= needed_) flush(printer);
+}
+
+void CommandStream::flush(PrinterLanguage& printer) {
+    size_t pos = 0;
+    needed_ = 0;
+    while (pos < pending_.size()) {
+        const Step s = printer.step(pending_.data() + pos, pending_.size() - pos);
+        if (s.used == 0) {
+            needed_ = s.needed > pending_.size() - pos ? s.needed : pending_.size() - pos + 1;
+            break;
+        }
+        pos += s.used;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(pos));
+}
+
 }  // namespace host::pages

@@ -5,10 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "host/pages/printed_page.h"
 
 namespace host::pages {
+
+constexpr int64_t inch = units_per_inch;
+// A dot-matrix head's column 0 sits a quarter inch in from the paper's left edge.
+constexpr int64_t head_left_offset = inch / 4;
+// Text as printers set it by default: 10 characters and 6 lines to the inch.
+constexpr int64_t pica = inch / 10;
+constexpr int64_t six_lines = inch / 6;
 
 // The outcome of one interpreting step over the bytes received and not yet used.
 struct Step {
@@ -41,6 +49,19 @@ class PrinterLanguage {
   private:
     PrintedPage page_;
     PageDone page_done_;
+};
+
+// The bytes a port delivers, one at a time, taken by a printer command by command: a command
+// whose bytes have not all arrived waits for them; one cut off when the stream ends is dropped.
+class CommandStream {
+  public:
+    void put(PrinterLanguage& printer, uint8_t byte);
+    // Interprets what is waiting (at the end of the stream: whatever can be).
+    void flush(PrinterLanguage& printer);
+
+  private:
+    std::vector<uint8_t> pending_;
+    size_t needed_ = 0;
 };
 
 // A little-endian 16-bit count from two bytes.
