@@ -6,6 +6,7 @@
 // data segment first and addressed there.
 #include "video/video_driver.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/console.h"
@@ -92,11 +93,13 @@ bool mode_call(uint8_t function, DriverMode& mode) {
     return true;
 }
 
-// Pixels of a driver mode: direct-colour modes report 256 plus their bits per pixel.
+// Pixels of a driver mode: direct-colour modes report 256 plus their bits per pixel. Rows
+// hold at most three bytes a pixel, so a driver reporting more bits is given three, never
+// more bytes than a row holds.
 uint8_t bytes_per_pixel(uint16_t mode_number) {
     for (uint16_t n = uint16_t(builtin_mode_count + 1); n < mode_count && n <= max_table_modes; ++n) {
         const VideoMode& m = video_mode_table[n];
-        if (m.mode_number == mode_number && m.colours > 256) return uint8_t((m.colours - 256 + 7) / 8);
+        if (m.mode_number == mode_number && m.colours > 256) return uint8_t(std::min((m.colours - 256 + 7) / 8, 3));
     }
     return 1;
 }
