@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev console-data zlib1g-dev
   libcairo2-dev libgif-dev giflib-tools libtiff-dev libtiff-tools imagemagick netpbm ghostscript gifsicle
-  xvfb xauth x11-utils tmux nasm fonts-urw-base35 time
+  xvfb xauth x11-utils tmux nasm fonts-urw-base35 time man-db desktop-file-utils libsixel-bin xterm
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,8 @@ class FrontEnd {
     virtual void beep() = 0;
     // Shows the final screen and gives the terminal or desktop back. Safe to call twice.
     virtual void finish() = 0;
+    // Lines for finish() to leave behind when the final screen is blank (a terminal only).
+    virtual void set_final_message(const std::string&) {}
 };
 
 std::unique_ptr<FrontEnd> make_none_front_end();

@@ -34,9 +34,23 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
         error = "--" + name + " takes no value";
         return false;
     };
-    static const char* const known[] = {
-        "help", "version", "square-pixels", "display", "adapter",      "keys",  "clock", "lpt1",
-        "lpt2", "lpt3",    "com1",          "com2",    "snap-on-exit", "scale", "xms",   "far-heap"};
+    static const char* const known[] = {"help",
+                                        "version",
+                                        "square-pixels",
+                                        "display",
+                                        "adapter",
+                                        "keys",
+                                        "clock",
+                                        "lpt1",
+                                        "lpt2",
+                                        "lpt3",
+                                        "com1",
+                                        "com2",
+                                        "snap-on-exit",
+                                        "scale",
+                                        "xms",
+                                        "far-heap",
+                                        "terminal-graphics"};
     if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {
         error = "--" + name + ": unknown host option (try --help)";
         return false;
@@ -75,6 +89,11 @@ bool parse_option(const std::string& name, const std::string& value, bool has_va
             }
         }
         return bad_value("should be vga, ega, ega-mono, cga, mcga, herc, att or none");
+    }
+    if (name == "terminal-graphics") {
+        if (!parse_terminal_graphics(value, o.terminal_graphics))
+            return bad_value("should be auto, kitty, sixel, iterm or blocks");
+        return true;
     }
     if (name == "keys") {
         if (!parse_key_script(value, o.keys, error)) return false;
@@ -174,6 +193,10 @@ std::string host_options_help(const char* program) {
            "                                   postscript; PAPER: letter, a4); a port without one\n"
            "                                   has no printer attached\n"
            "  --snap-on-exit=NAME              write NAME.png (and NAME.txt) when the program ends\n"
+           "  --terminal-graphics=auto|kitty|sixel|iterm|blocks\n"
+           "                                   terminal: how graphics screens are drawn (default\n"
+           "                                   auto: asks the terminal, half blocks when it speaks\n"
+           "                                   none of the picture protocols)\n"
            "  --square-pixels                  window: show pixels square, not the monitor's aspect\n"
            "  --scale=N                        window: whole-number scale of the picture\n"
            "  --xms=KB                         extended memory behind the XMS driver, 0 for no\n"
@@ -181,6 +204,9 @@ std::string host_options_help(const char* program) {
            "  --far-heap=KB                    conventional memory left for the program's far\n"
            "                                   heap, 0 to 640 (default 400)\n"
            "  --help, --version\n"
+           "\n"
+           "Keys: Ctrl-C and Ctrl-Break (Ctrl-Pause in the window) end the run at once, with\n"
+           "the program's open files closed; Ctrl-Z and Ctrl-\\ are keys of the program.\n"
            "\n"
            "Printing: -pd names the print device (LPT1-3, COM1-2, or a print file):\n"
            "  " + p + " --lpt1=page.prn -pdLPT1 PIC.GIF            the printer's bytes into a file\n"
@@ -190,7 +216,8 @@ std::string host_options_help(const char* program) {
            "In the viewer p prints the picture, alt-S the screen, Esc stops a print.\n"
            "\n"
            "Exit status: the program's own; 2 for a bad host option; 124 when the key script\n"
-           "is used up and the program waits for a key with no other keyboard.\n";
+           "is used up and the program waits for a key with no other keyboard; 130 after\n"
+           "Ctrl-C or Ctrl-Break.\n";
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/key_script.h"
+#include "host/terminal_graphics.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -22,6 +23,7 @@ struct HostOptions {
     // Port sinks: LPT1-3 then COM1-2; empty when not given.
     std::string port_sinks[5];
     std::string snap_on_exit;
+    TerminalGraphics terminal_graphics = TerminalGraphics::automatic;
     bool square_pixels = false;
     int scale = 0;  // 0: the window chooses
     // Memory of the machine: extended memory behind the XMS driver (0: no driver) and the

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/final_text.h"
 #include "host/front_end.h"
 #include "host/host_options.h"
 #include "host/port_sink_files.h"
@@ -37,10 +38,19 @@ constexpr uint64_t idle_poll_limit = 10 * 60 * 100;
 // Exit status when the key script is used up and no other keyboard exists.
 constexpr int script_used_up_status = 124;
 
+// Typed keys the host holds for the program at most: what the BIOS buffer holds. Keys
+// beyond are dropped, as the BIOS dropped them when its buffer was full.
+constexpr size_t typed_limit = 15;
+
 struct Run {
     FrontEnd* front = nullptr;
     std::optional<ScriptPlayer> script;
-    std::deque<uint16_t> typed;  // real keys, held back while the script plays
+    std::deque<uint16_t> typed;    // real keys, held back while the script plays
+    bool looked_since_key = true;  // the program found no key since the last one handed over
+    // The text screen the program last paused on (a message), and the one it last waited
+    // for a key on (answered by that key, so no message even if a pause shows it again).
+    std::string message;
+    std::string answered;
     bool script_ran_out = false;
     bool idle_marked = false;
     uint64_t idle_since = 0;
@@ -57,12 +67,43 @@ void end_for_script() {
     throw pc::ProgramExit{script_used_up_status};
 }
 
+// Exit status of a run ended by Ctrl-C or Ctrl-Break, as a shell reports an interrupt.
+constexpr int break_status = 130;
+
+void gather_typed_keys(Run& run) {
+    run.front->service(run.typed);
+    for (uint16_t word : run.typed)
+        if (pc::is_break_key(word)) pc::dos_break();
+    if (run.typed.size() > typed_limit) run.typed.resize(typed_limit);
+}
+
+// A typed key reaches the BIOS buffer only once the program has taken the one before and
+// has since looked for a key and found none, as keys typed one after another by a person
+// would: a terminal or window hands over a burst at once, and a program that empties the
+// buffer before it waits for a key (the browser) would otherwise lose all but one.
+void hand_over_typed_key(Run& run, bool will_block) {
+    if (!pc::keyboard_empty()) return;
+    if (run.typed.empty() || !(run.looked_since_key || will_block)) {
+        run.looked_since_key = true;
+        return;
+    }
+    pc::keyboard_push(run.typed.front());
+    run.typed.pop_front();
+    run.looked_since_key = false;
+}
+
+// The text screen as final_text gives it; empty in graphics modes.
+std::string screen_text() {
+    pc::TextScreen screen;
+    return pc::display_text_screen(screen) ? final_text(screen) : std::string();
+}
+
 void input_pump(bool will_block) {
     Run& run = *current_run;
-    run.front->service(run.typed);
+    gather_typed_keys(run);
     auto sleep = [&](int ms) { run.front->wait_for_input(ms); };
     if (run.script && run.script->pump(will_block, sleep)) return;
-    while (!run.typed.empty() && pc::keyboard_push(run.typed.front())) run.typed.pop_front();
+    hand_over_typed_key(run, will_block);
     if (!pc::keyboard_empty()) {
         run.idle_marked = false;
         return;
@@ -78,7 +119,19 @@ void input_pump(bool will_block) {
         }
         return;
     }
-    if (will_block) run.front->wait_for_input(10);
+    if (will_block) {
+        run.message.clear();
+        run.answered = screen_text();
+        run.front->wait_for_input(10);
+    }
+}
+
+// A new text screen the program shows while it pauses on the clock is a message ("Cannot
+// find file"); it is kept, so that the terminal can leave it behind when the program
+// clears the screen after the pause and ends.
+void note_message(Run& run) {
+    std::string text = screen_text();
+    if (!text.empty() && text != run.answered) run.message = std::move(text);
 }
 
 // A program argument that names a host file (an existing entry, or a path with '/') is
@@ -151,7 +204,10 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     pc::set_input_pump(input_pump);
     pc::set_beep_sink(beep_on_front_end);
     // Messages shown before a pause on the clock reach the screen during the pause.
-    pc::set_idle_hook([] { current_run->front->service(current_run->typed); });
+    pc::set_idle_hook([] {
+        gather_typed_keys(*current_run);
+        note_message(*current_run);
+    });
 
     std::vector<std::string> dos_args;
     for (int i = options.first_program_argument; i < argc; ++i) dos_args.push_back(program_argument(argv[i]));
@@ -164,11 +220,13 @@ int run_on_host(int argc, char** argv, ProgramEntry entry, const char* program_n
     try {
         status = entry(static_cast<int>(program_args.size() - 1), program_args.data());
     } catch (const pc::ProgramExit& exit) {
-        status = exit.code;
+        status = exit.by_break ? break_status : exit.code;
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    pc::dos_end_program();
     if (failure.empty() && !options.snap_on_exit.empty()) take_snapshot(options.snap_on_exit);
+    front->set_final_message(run.message);
     front->finish();
     close_port_sinks();
     pc::set_input_pump(nullptr);

@@ -5,6 +5,7 @@
 #include "host/snapshot.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
+#include "pc/machine.h"
 
 namespace host {
 
@@ -38,6 +39,7 @@ bool ScriptPlayer::pump(bool will_block, const std::function<void(int)>& sleep) 
                 ++position_;
                 continue;
             case ScriptStep::Kind::key:
+                if (pc::is_break_key(step.word)) pc::dos_break();
                 pc::keyboard_push(step.word);
                 ++position_;
                 return true;

@@ -37,14 +37,22 @@ void write_image(png_structp png, png_infop info, const pc::Frame& frame) {
     png_write_end(png, nullptr);
 }
 
-bool encode(FILE* file, const pc::Frame& frame) {
+void append_bytes(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), size);
+}
+
+void no_flush(png_structp) {}
+
+bool encode(std::string& out, const pc::Frame& frame, int level) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, append_bytes, no_flush);
+    if (level >= 0) png_set_compression_level(png, level);
     write_image(png, info, frame);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -53,11 +61,17 @@ bool encode(FILE* file, const pc::Frame& frame) {
 }  // namespace
 
 bool write_png(const std::string& path, const pc::Frame& frame, std::string& error) {
+    std::string bytes = encode_png(frame);
     FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file && encode(file, frame);
+    bool written = file && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (file && std::fclose(file) != 0) written = false;
     if (!written) error = "cannot write " + path;
     return written;
+}
+
+std::string encode_png(const pc::Frame& frame, int level) {
+    std::string out;
+    return encode(out, frame, level) ? out : std::string();
 }
 
 std::string text_screen_utf8(const pc::TextScreen& screen) {

@@ -10,6 +10,9 @@ namespace host {
 // failure (an empty frame is written as a single black pixel).
 bool write_png(const std::string& path, const pc::Frame& frame, std::string& error);
 
+// The same PNG in memory, at zlib `level` (-1: the default); empty when libpng fails.
+std::string encode_png(const pc::Frame& frame, int level = -1);
+
 // The text screen as UTF-8: every row in full (all columns, trailing blanks kept), CP437
 // shown as Unicode, each row ended by '\n'.
 std::string text_screen_utf8(const pc::TextScreen& screen);

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "host/cp437.h"
+#include "host/final_text.h"
 #include "host/front_end.h"
+#include "host/present_pacer.h"
+#include "host/terminal_graphics.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_painter.h"
 #include "pc/display.h"
@@ -65,7 +67,7 @@ class TerminalFrontEnd final : public FrontEnd {
     TerminalFrontEnd() : painter_(terminal_colour_depth(std::getenv("COLORTERM"), std::getenv("TERM"))) {}
     ~TerminalFrontEnd() override { finish(); }
 
-    bool start(const HostOptions&, std::string& error) override {
+    bool start(const HostOptions& options, std::string& error) override {
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &saved_termios) != 0) {
             error = "--display=terminal needs a terminal on standard input and output";
             return false;
@@ -74,7 +76,8 @@ class TerminalFrontEnd final : public FrontEnd {
         raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
         raw.c_oflag &= ~tcflag_t(OPOST);
         raw.c_cflag |= CS8;
-        // No ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ are the PC's keys, not signals.
+        // No ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ are the PC's keys, not signals (Ctrl-C then
+        // ends the run as DOS's break handler does).
         raw.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
@@ -89,6 +92,7 @@ class TerminalFrontEnd final : public FrontEnd {
         terminal_raw = 1;
         write_all(enter_screen, sizeof enter_screen - 1);
         started_ = true;
+        start_graphics(options.terminal_graphics);
         read_size();
         return true;
     }
@@ -111,21 +115,79 @@ class TerminalFrontEnd final : public FrontEnd {
         if (!started_) return;
         started_ = false;
         present(true);
+        // What the program left on a text screen stays readable after the alternate
+        // screen is gone; a blank screen leaves the last message the program showed.
         pc::TextScreen screen;
-        bool text = pc::display_text_screen(screen);
+        std::string text;
+        if (pc::display_text_screen(screen)) text = final_text(screen);
+        if (text.empty()) text = final_message_;
+        // Kitty keeps pictures apart from the text: they go before the alternate screen does.
+        std::string pictures_gone = protocol_ == TerminalGraphics::kitty ? graphics_.leave() : std::string();
+        write_all(pictures_gone.data(), pictures_gone.size());
         restore_terminal();
         for (int number : fatal_signals) signal(number, SIG_DFL);
         signal(SIGWINCH, SIG_DFL);
-        if (text) write_final_text(screen);
+        write_all(text.data(), text.size());
     }
+
+    void set_final_message(const std::string& text) override { final_message_ = text; }
 
   private:
     void read_size() {
         winsize size{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
             painter_.resize(size.ws_col, size.ws_row);
+            // The cell's pixels, where the terminal tells them.
+            if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+                cell_width_ = size.ws_xpixel / size.ws_col;
+                cell_height_ = size.ws_ypixel / size.ws_row;
+            }
+            graphics_.resize(size.ws_col, size.ws_row, cell_width_, cell_height_);
+        }
         size_changed = 0;
         last_generation_ = ~uint64_t{0};
+    }
+
+    // Asks the terminal which picture protocol it speaks, unless one is forced or the
+    // Linux console (which speaks none and may print the query) is the terminal.
+    void start_graphics(TerminalGraphics wanted) {
+        const char* term = std::getenv("TERM");
+        wanted_graphics_ = wanted;
+        multiplexer_ = std::getenv("TMUX") ||
+                       (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0));
+        bool linux_console = term && std::strcmp(term, "linux") == 0;
+        if (wanted != TerminalGraphics::blocks && !(wanted == TerminalGraphics::automatic && linux_console)) {
+            std::string typed;
+            answers_ = query_terminal(STDIN_FILENO, STDOUT_FILENO, 500, typed);
+            pending_ += typed;
+            pending_since_ = query_time_ = steady::now();
+            awaiting_answers_ = !answers_.complete;
+        }
+        choose_graphics();
+    }
+
+    void choose_graphics() {
+        protocol_ =
+            choose_terminal_graphics(wanted_graphics_, answers_, std::getenv("TERM_PROGRAM"), multiplexer_);
+        graphics_ = GraphicsPainter(protocol_);
+        if (answers_.cell_width > 0) {
+            cell_width_ = answers_.cell_width;
+            cell_height_ = answers_.cell_height;
+        }
+    }
+
+    // Answers that come after the time-out (a terminal slow to start) are still kept
+    // out of the keys, where they would be typing, and can still bring pictures.
+    void take_late_answers() {
+        if (!awaiting_answers_) return;
+        std::string other;
+        take_terminal_answers(pending_, answers_, other);
+        pending_.insert(0, other);
+        if (answers_.complete || steady::now() - query_time_ > std::chrono::seconds(10)) {
+            awaiting_answers_ = false;
+            choose_graphics();
+            read_size();
+        }
     }
 
     void read_keys(std::deque<uint16_t>& keys, int timeout) {
@@ -138,6 +200,7 @@ class TerminalFrontEnd final : public FrontEnd {
             pending_since_ = steady::now();
             timeout = 0;
         }
+        take_late_answers();
         // A lone Esc (or a cut sequence) is decided once the terminal has been quiet a while.
         bool quiet = steady::now() - pending_since_ > std::chrono::milliseconds(40);
         while (!pending_.empty()) {
@@ -155,51 +218,43 @@ class TerminalFrontEnd final : public FrontEnd {
         uint64_t generation = pc::display_generation();
         auto time = steady::now();
         if (generation == last_generation_) return;
-        if (!now && time - last_present_ < std::chrono::milliseconds(16)) return;
+        if (!now && !pacer_.due(time)) return;
         last_generation_ = generation;
-        last_present_ = time;
         pc::TextScreen screen;
         std::string out;
         if (pc::display_text_screen(screen)) {
-            out = painter_.paint_text(screen);
+            out = graphics_.leave();
+            if (!out.empty()) painter_.redraw_all();
+            out += painter_.paint_text(screen);
         } else {
             pc::Frame frame;
             pc::display_render(frame);
-            out = painter_.paint_graphics(frame);
+            if (protocol_ == TerminalGraphics::blocks) {
+                out = painter_.paint_graphics(frame);
+            } else {
+                out = graphics_.paint(frame);
+                painter_.redraw_all();
+            }
         }
         write_all(out.data(), out.size());
-    }
-
-    // What the program left on a text screen stays readable after the alternate screen
-    // is gone: the rows down to the last one holding anything, without trailing blanks.
-    static void write_final_text(const pc::TextScreen& screen) {
-        auto blank = [](uint16_t cell) {
-            uint8_t c = uint8_t(cell);
-            return c == 0x00 || c == 0x20 || c == 0xFF;
-        };
-        int last_row = -1;
-        for (int r = 0; r < screen.rows; ++r)
-            for (int c = 0; c < screen.columns; ++c)
-                if (size_t(r * screen.columns + c) < screen.cells.size() &&
-                    !blank(screen.cells[r * screen.columns + c]))
-                    last_row = r;
-        std::string out;
-        for (int r = 0; r <= last_row; ++r) {
-            int end = screen.columns;
-            while (end > 0 && blank(screen.cells[r * screen.columns + end - 1])) --end;
-            for (int c = 0; c < end; ++c)
-                append_utf8(out, cp437_to_unicode(uint8_t(screen.cells[r * screen.columns + c])));
-            out += '\n';
-        }
-        write_all(out.data(), out.size());
+        pacer_.shown(time);
     }
 
     TerminalPainter painter_;
+    TerminalGraphics protocol_ = TerminalGraphics::blocks;
+    GraphicsPainter graphics_{TerminalGraphics::blocks};
+    TerminalGraphics wanted_graphics_ = TerminalGraphics::automatic;
+    TerminalAnswers answers_;
+    bool multiplexer_ = false, awaiting_answers_ = false;
+    steady::time_point query_time_{};
+    // Pixels of a character cell: what the terminal reports, else a common size.
+    int cell_width_ = 8, cell_height_ = 16;
     bool started_ = false;
     std::string pending_;
     steady::time_point pending_since_{};
     uint64_t last_generation_ = ~uint64_t{0};
-    steady::time_point last_present_{};
+    PresentPacer pacer_;
+    std::string final_message_;
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ class TerminalPainter {
     explicit TerminalPainter(ColourDepth depth) : depth_(depth) {}
     // A new terminal size: the next picture is drawn in full.
     void resize(int columns, int rows);
+    // The terminal was cleared or drawn over: the next picture is drawn in full.
+    void redraw_all() { full_redraw_ = true; }
     // The escape sequences and characters that bring the terminal up to date.
     std::string paint_text(const pc::TextScreen& screen);
     std::string paint_graphics(const pc::Frame& frame);

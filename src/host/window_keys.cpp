@@ -2,6 +2,7 @@
 
 #include "host/cp437.h"
 #include "host/key_words.h"
+#include "pc/keyboard.h"
 
 namespace host {
 namespace {
@@ -115,6 +116,11 @@ WindowKey window_key(SDL_Keycode sym, uint16_t mod, uint16_t& word) {
     // Ctrl-Alt-F toggles fullscreen: the BIOS would give Alt-F for it, and a person
     // reaching for Alt-F does not hold Ctrl as well.
     if (sym == SDLK_f && (mod & KMOD_CTRL) && (mod & KMOD_ALT)) return WindowKey::host;
+    // Ctrl-Pause is the PC's Ctrl-Break (some X servers name it Cancel).
+    if ((sym == SDLK_PAUSE || sym == SDLK_CANCEL) && (mod & KMOD_CTRL)) {
+        word = pc::ctrl_break_key;
+        return WindowKey::word;
+    }
     if (const char* name = named_key(sym))
         return key_word(name, modifiers, word) ? WindowKey::word : WindowKey::ignored;
     if (const char* name = keypad_digit_key(sym)) {

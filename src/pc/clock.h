@@ -1,6 +1,8 @@
 // The time of day that DOS function 2Ch reports, real or virtual.
 // Virtual: stands still while the program computes, moves on one hundredth at each
 // reading, and jumps forward when a key read would block until the next scripted key.
+// Real: a reading that would repeat the one before sleeps until the next hundredth, so
+// that the program's pauses (busy waits on the clock) leave the processor idle.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -12,6 +12,7 @@
 #include "pc/dos_devices.h"
 #include "pc/dos_drive.h"
 #include "pc/dos_handles.h"
+#include "pc/dos_host.h"
 #include "pc/memory.h"
 
 namespace pc {
@@ -54,6 +55,10 @@ uint16_t take_handle(Handle handle, uint16_t& number) {
     if (handle.fd >= 0) close(handle.fd);
     return dos_error::too_many_open_files;
 }
+
+// The host path of the file the program last opened for reading, outside its own
+// directory (settings, drivers): the picture or text it shows.
+std::string last_opened;
 
 Handle* find_handle(uint16_t number) {
     if (number >= handle_count || handles[number].kind == Handle::Kind::closed) return nullptr;
@@ -127,8 +132,13 @@ uint16_t dos_open(const char* name, uint8_t access_mode, uint16_t& handle) {
     h.kind = Handle::Kind::file;
     h.fd = fd;
     h.access = access;
-    return take_handle(h, handle);
+    uint16_t error = take_handle(h, handle);
+    if (error == 0 && access == 0 && resolved.host_path.rfind(program_host_directory(), 0) != 0)
+        last_opened = resolved.host_path;
+    return error;
 }
+
+std::string dos_last_opened_file() { return last_opened; }
 
 uint16_t dos_create(const char* name, uint16_t attributes, uint16_t& handle) {
     ResolvedName resolved = resolve_dos_name(name, false);
@@ -296,10 +306,16 @@ uint16_t handle_device_information(uint16_t handle, uint16_t& information) {
     return 0;
 }
 
-void handles_power_on() {
+void close_process_handles() {
     for (int i = 0; i < handle_count; ++i) {
         close_handle(handles[i]);
+        update_job_file_table(i);
     }
+}
+
+void handles_power_on() {
+    close_process_handles();
+    last_opened.clear();
     // Standard input, output and error on CON, then AUX and PRN.
     const Device standard[] = {Device::con, Device::con, Device::con, Device::aux, Device::prn};
     for (int i = 0; i < 5; ++i) {

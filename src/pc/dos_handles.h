@@ -10,6 +10,8 @@ namespace pc {
 constexpr int handle_count = 20;  // the PSP's job file table
 
 void handles_power_on();
+// Closes every handle the program holds, the standard ones included.
+void close_process_handles();
 void find_power_on();
 // IOCTL 00h device information word: 80h plus the device bits for a device, the
 // drive number (2 = C:) for a file.

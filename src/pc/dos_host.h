@@ -15,6 +15,10 @@ std::string dos_host_path(const char* dos_name);
 // Components that do not exist are passed through upper-cased.
 std::string dos_name_for_host_path(const std::string& host_path);
 
+// The host path of the file the program last opened for reading, leaving out its own
+// directory (settings, drivers); empty when none. The window names it in its title.
+std::string dos_last_opened_file();
+
 // The per-user program directory: $LUMORA_HOME, else $XDG_CONFIG_HOME/lumora, else
 // ~/.config/lumora. Not created here; the DOS drive creates it on first use.
 std::string default_program_directory();

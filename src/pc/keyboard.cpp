@@ -79,10 +79,7 @@ uint16_t bios_read_key_enhanced() {
 
 bool bios_peek_key_enhanced(uint16_t& scan_ascii) {
     run_pump(false);
-    if (keyboard_empty()) {
-        idle_poll();
-        return false;
-    }
+    if (keyboard_empty()) return false;
     scan_ascii = buffer_head(false);
     return true;
 }

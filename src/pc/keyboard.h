@@ -20,6 +20,13 @@ bool keyboard_empty();
 using InputPump = std::function<void(bool will_block)>;
 void set_input_pump(InputPump pump);
 
+// The keys that DOS answers by ending the program (pc/machine.h, dos_break): Ctrl-C as the
+// BIOS stores it, and the empty word the BIOS stores for Ctrl-Break. The host acts on
+// them as soon as they are typed, ahead of any keys still waiting for the program.
+constexpr uint16_t ctrl_c_key = 0x2E03;
+constexpr uint16_t ctrl_break_key = 0x0000;
+constexpr bool is_break_key(uint16_t word) { return word == ctrl_c_key || word == ctrl_break_key; }
+
 // INT 16h 00h: waits for and removes a key.
 uint16_t bios_read_key();
 // INT 16h 01h: true and the next key (left in the buffer) when one is waiting.

@@ -2,6 +2,7 @@
 // adapter can fill in its part of the BIOS data area and its fonts.
 #include "pc/machine.h"
 
+#include "pc/dos_handles.h"
 #include "pc/memory.h"
 #include "pc/power_on.h"
 #include "pc/video_adapter.h"
@@ -26,5 +27,9 @@ void boot(const MachineConfig& config) {
 const MachineConfig& config() { return current_config; }
 
 void dos_exit(uint8_t code) { throw ProgramExit{code}; }
+
+void dos_break() { throw ProgramExit{0, true}; }
+
+void dos_end_program() { close_process_handles(); }
 
 }  // namespace pc

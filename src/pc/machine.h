@@ -28,7 +28,16 @@ const MachineConfig& config();
 // restore its screen and tests can catch it; nothing in the program catches it.
 struct ProgramExit {
     int code;
+    bool by_break = false;  // ended by Ctrl-C or Ctrl-Break (DOS termination type 1)
 };
 [[noreturn]] void dos_exit(uint8_t code);
+
+// Ctrl-C or Ctrl-Break answered by DOS's default break handler (INT 23h): the program
+// ends at once, whatever it was doing.
+[[noreturn]] void dos_break();
+
+// What DOS does when the program has ended, however it ended: the files it left open are
+// closed, so that what it wrote (a print file half done) is complete on the disk.
+void dos_end_program();
 
 }  // namespace pc

@@ -15,8 +15,9 @@ void dos_power_on(const MachineConfig& config);  // closes handles, builds PSP a
 void xms_power_on(uint32_t kilobytes);
 void driver_area_power_on();  // IRET instructions throughout
 
-// A keyboard or clock poll that found nothing new. With the real clock, polls that come
-// back to back sleep about a millisecond so that a busy wait does not burn a core.
+// A key read that found no key and waits on. With the real clock, rounds that come back
+// to back sleep about a millisecond so that the wait does not burn a core. Keyboard
+// polls never sleep: a decoder polls between rows; the program's pauses read the clock.
 void idle_poll();
 
 // Time of day without counting as a reading (for stamps such as a device's find entry).

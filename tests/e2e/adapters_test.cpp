@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "browser_run_fixture.h"
+#include "tmux_session.h"
 
 namespace {
 
@@ -76,7 +77,9 @@ class SplitRun : public BrowserRun {
 
     // Two colours, index 0 dark on the left half and index 1 bright on the right, in a
     // colour table of `table` entries (the rest black); 320 x 200 unless told.
-    void make_split_gif(const std::string& name, int width = 320, int height = 200, int table = 2) {
+    // With `checker`, the two colours alternate pixel by pixel instead.
+    void make_split_gif(const std::string& name, int width = 320, int height = 200, int table = 2,
+                        bool checker = false) {
         std::string path = (dir_ / name).string();
         int error = 0;
         GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
@@ -89,7 +92,11 @@ class SplitRun : public BrowserRun {
         EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
         std::vector<GifPixelType> row(size_t(width), 0);
         for (int x = width / 2; x < width; ++x) row[size_t(x)] = 1;
-        for (int y = 0; y < height; ++y) EGifPutLine(gif, row.data(), width);
+        for (int y = 0; y < height; ++y) {
+            if (checker)
+                for (int x = 0; x < width; ++x) row[size_t(x)] = GifPixelType((x + y) % 2);
+            EGifPutLine(gif, row.data(), width);
+        }
         EGifCloseFile(gif, &error);
         GifFreeMapObject(map);
     }
@@ -347,50 +354,82 @@ namespace {
 
 // The window front end under a virtual X server: the split picture in mode 13h fills the
 // window, dark on the left and bright on the right, and closing the window ends the run
-// with status 0.
-class WindowRun : public SplitRun {};
+// with status 0; the window is centred on the screen, named after the file, and shows the
+// pixels sharp.
+class WindowRun : public SplitRun {
+  protected:
+    struct Shown {
+        int status = -1;
+        int x = -1, y = -1;  // the window's place on the screen
+        Frame shot;          // what the window shows
+    };
+
+    // Runs lumora with `arguments` in a window on a virtual screen of `screen` ("1280x1024")
+    // until the window named `title` shows the picture (no black, at least two and at most
+    // `colours` colours, waiting at most 20 seconds), then closes it.
+    Shown show(const std::string& arguments, const std::string& title, const std::string& screen,
+               int colours = 4) {
+        // The X and D-Bus libraries behind SDL keep some memory to the end of the process; a
+        // sanitizer build would report that as the viewer's leak, so leak checks are off here.
+        const std::string inner =
+            "L=" + quoted(binary_dir() + "/lumora") +
+            "\n"
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+            "LUMORA_HOME=home \"$L\" --display=window --adapter=vga '--keys={wait 6000}' " +
+            arguments +
+            " 2>window_err.txt &\n"
+            "pid=$!\n"
+            "rm -f shot.png geo.txt\n"
+            "for i in $(seq 40); do\n"
+            "  sleep 0.5\n"
+            "  geo=$(xwininfo -name " +
+            quoted(title) +
+            " 2>/dev/null | awk '/Absolute upper-left X/{x=$NF}"
+            "/Absolute upper-left Y/{y=$NF}/Width:/{w=$NF}/Height:/{h=$NF}END{if (w) print "
+            "w\"x\"h\"+\"x\"+\"y}')\n"
+            "  [ -n \"$geo\" ] || continue\n"
+            "  echo \"$geo\" >geo.txt\n"
+            "  import -window root -crop \"$geo\" +repage shot.png 2>/dev/null || continue\n"
+            "  n=$(/usr/bin/convert shot.png -format %k info:)\n"
+            "  black=$(/usr/bin/convert shot.png -format %c histogram:info: | grep -c '#000000 ')\n"
+            "  [ \"$n\" -le " +
+            std::to_string(colours) +
+            " ] && [ \"$n\" -ge 2 ] && [ \"$black\" = 0 ] && break\n"
+            "done\n"
+            "kill $pid\n"
+            "wait $pid\n"
+            "echo $? >status.txt\n";
+        {
+            std::ofstream out(dir_ / "inner.sh");
+            out << inner;
+        }
+        std::filesystem::remove(dir_ / "status.txt");
+        std::string command = "cd " + quoted(dir_.string()) + " && timeout 120 xvfb-run -a -s '-screen 0 " +
+                              screen + "x24' sh inner.sh >/dev/null 2>&1";
+        Shown shown;
+        if (std::system(command.c_str()) != 0) return shown;
+        std::string status = read_file(dir_ / "status.txt");
+        if (!status.empty()) shown.status = std::atoi(status.c_str());
+        int w = 0, h = 0;
+        std::sscanf(read_file(dir_ / "geo.txt").c_str(), "%dx%d+%d+%d", &w, &h, &shown.x, &shown.y);
+        shown.shot = frame("shot");
+        return shown;
+    }
+};
 
 bool have(const char* program) { return access(program, X_OK) == 0; }
 
+bool have_x_tools() {
+    return have("/usr/bin/xvfb-run") && have("/usr/bin/import") && have("/usr/bin/xwininfo") &&
+           have("/usr/bin/convert");
+}
+
 TEST_F(WindowRun, ThePictureFillsTheWindow) {
-    if (!have("/usr/bin/xvfb-run") || !have("/usr/bin/import") || !have("/usr/bin/xwininfo") ||
-        !have("/usr/bin/convert"))
+    if (!have_x_tools())
         GTEST_SKIP() << "xvfb-run, ImageMagick's import and convert, and xwininfo are needed";
-    // The program draws at its own pace: shots are taken until the window shows the
-    // picture's two colours only (at most 20 seconds), then the window is closed.
-    // The X and D-Bus libraries behind SDL keep some memory to the end of the process; a
-    // sanitizer build would report that as the viewer's leak, so leak checks are off here.
-    const std::string inner =
-        "L=" + quoted(binary_dir() + "/lumora") +
-        "\n"
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-        "LUMORA_HOME=home \"$L\" --display=window --adapter=vga '--keys={wait 6000}' -m10 -rn SPLIT.GIF "
-        "2>window_err.txt &\n"
-        "pid=$!\n"
-        "for i in $(seq 40); do\n"
-        "  sleep 0.5\n"
-        "  geo=$(xwininfo -name Lumora 2>/dev/null | awk '/Absolute upper-left X/{x=$NF}"
-        "/Absolute upper-left Y/{y=$NF}/Width:/{w=$NF}/Height:/{h=$NF}END{if (w) print "
-        "w\"x\"h\"+\"x\"+\"y}')\n"
-        "  [ -n \"$geo\" ] || continue\n"
-        "  import -window root -crop \"$geo\" +repage shot.png 2>/dev/null || continue\n"
-        "  n=$(/usr/bin/convert shot.png -format %k info:)\n"
-        "  black=$(/usr/bin/convert shot.png -format %c histogram:info: | grep -c '#000000 ')\n"
-        "  [ \"$n\" -le 4 ] && [ \"$n\" -ge 2 ] && [ \"$black\" = 0 ] && break\n"
-        "done\n"
-        "kill $pid\n"
-        "wait $pid\n"
-        "echo $? >status.txt\n";
-    {
-        std::ofstream out(dir_ / "inner.sh");
-        out << inner;
-    }
-    std::string command =
-        "cd " + quoted(dir_.string()) +
-        " && timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh inner.sh >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(read_file(dir_ / "status.txt"), "0\n") << read_file(dir_ / "window_err.txt");
-    Frame f = frame("shot");
+    Shown shown = show("-m10 -rn SPLIT.GIF", "SPLIT.GIF - Lumora", "1280x1024");
+    EXPECT_EQ(shown.status, 0) << read_file(dir_ / "window_err.txt");
+    const Frame& f = shown.shot;
     ASSERT_GT(f.width, 0) << "no shot of the window";
     // 320 x 200 shown 4:3 at the largest whole scale that fits 90% of the screen.
     EXPECT_EQ(f.width, 960);
@@ -410,6 +449,49 @@ TEST_F(WindowRun, ThePictureFillsTheWindow) {
     EXPECT_EQ(right_bright, half) << "the right half is the bright colour";
 }
 
+TEST_F(WindowRun, CentredOnTheScreenAndSharp) {
+    if (!have_x_tools())
+        GTEST_SKIP() << "xvfb-run, ImageMagick's import and convert, and xwininfo are needed";
+    make_split_gif("CHECKER.GIF", 320, 200, 2, true);
+    // The DAC keeps 6 bits a component: the picture's colours within a few steps.
+    auto near = [](const uint8_t* p, const int* colour) {
+        return std::abs(p[0] - colour[0]) <= 4 && std::abs(p[1] - colour[1]) <= 4 &&
+               std::abs(p[2] - colour[2]) <= 4;
+    };
+    // The share of the shot's pixels in one of the two colours, not a blend.
+    auto pure_share = [&](const Frame& f) {
+        size_t pure = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (near(f.at(x, y), dark) || near(f.at(x, y), bright)) ++pure;
+        return double(pure) / (double(f.width) * f.height);
+    };
+
+    // Scale 3 with square pixels: each pixel a sharp 3 x 3 block, the checkerboard kept.
+    Shown whole = show("--square-pixels --scale=3 -m10 -rn CHECKER.GIF", "CHECKER.GIF - Lumora", "1280x1024");
+    EXPECT_EQ(whole.status, 0) << read_file(dir_ / "window_err.txt");
+    ASSERT_EQ(whole.shot.width, 960);
+    ASSERT_EQ(whole.shot.height, 600);
+    EXPECT_EQ((whole.x + 480) * 2, 1280) << "centred across";
+    EXPECT_EQ((whole.y + 300) * 2, 1024) << "centred down";
+    size_t wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 960; ++x) {
+            if (!near(whole.shot.at(x, y), (x / 3 + y / 3) % 2 ? bright : dark)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0u) << "a one-pixel checkerboard stays one at scale 3";
+
+    // 4:3 on a 1600 x 1200 screen: scale 4, the window wholly on the screen and centred;
+    // the stretch from 800 to 960 rows softens at most one row in five.
+    Shown stretched = show("-m10 -rn CHECKER.GIF", "CHECKER.GIF - Lumora", "1600x1200", 64);
+    EXPECT_EQ(stretched.status, 0) << read_file(dir_ / "window_err.txt");
+    ASSERT_EQ(stretched.shot.width, 1280);
+    ASSERT_EQ(stretched.shot.height, 960);
+    EXPECT_EQ(stretched.x, 160);
+    EXPECT_EQ(stretched.y, 120);
+    EXPECT_GE(pure_share(stretched.shot), 0.75) << "sharp, not a linear blur";
+}
+
 }  // namespace
 
 namespace {
@@ -418,50 +500,19 @@ namespace {
 // the left and bright on the right; Esc ends the run and the shell gets its screen back.
 class TerminalRun : public SplitRun {
   protected:
-    void TearDown() override {
-        if (!socket_.empty()) tmux("kill-server");
-        SplitRun::TearDown();
-    }
-    // One tmux server per test: the previous test's server may still be shutting down.
-    static std::string tmux_socket_name() {
-        return "lumora_e2e_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-    std::string tmux(const std::string& arguments) {
-        std::string out;
-        std::string command = "tmux -L " + socket_ + " " + arguments + " 2>/dev/null";
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-            pclose(p);
-        }
-        return out;
-    }
-    // The pane's text (with colours when `escapes`), polled until it holds `wanted`.
-    std::string wait_for(const std::string& wanted, bool escapes = false) {
-        std::string pane;
-        for (int i = 0; i < 100; ++i) {
-            pane = tmux(std::string("capture-pane -p ") + (escapes ? "-e " : "") + "-t t");
-            if (pane.find(wanted) != std::string::npos) break;
-            usleep(100000);
-        }
-        return pane;
-    }
-    std::string socket_;
+    TmuxSession tmux_;
 };
 
 TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
-    if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = tmux_socket_name();
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     const std::string shell = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=home TERM=xterm-256color " +
                               quoted(binary_dir() + "/lumora") +
                               " --display=terminal -m10 -rn SPLIT.GIF; echo EXIT=$?; sleep 60";
-    tmux("new-session -d -s t -x 80 -y 25 " + quoted(shell));
+    tmux_.start(shell, 80, 25);
     const std::string half_block = "\xe2\x96\x80";  // U+2580
-    std::string pane = wait_for(half_block);
+    std::string pane = tmux_.wait_for(half_block);
     ASSERT_NE(pane.find(half_block), std::string::npos) << pane;
-    EXPECT_EQ(tmux("display -p -t t '#{alternate_on}'"), "1\n");
+    EXPECT_TRUE(tmux_.alternate_screen());
 
     // 320 x 200 shown 4:3 in 80 x 25 cells of two pixels each: 66 columns of 25 rows. The
     // first half blocks can reach the pane before the middle row is painted, so poll for it.
@@ -478,7 +529,7 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
         for (std::string line; std::getline(in, line);) rows.push_back(line);
         if (rows.size() >= 25 && blocks(rows[12]) >= 64) break;
         usleep(100000);
-        pane = tmux("capture-pane -p -t t");
+        pane = tmux_.pane();
     }
     ASSERT_GE(rows.size(), 25u);
     EXPECT_NEAR(double(blocks(rows[12])), 66, 2);
@@ -493,7 +544,7 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
     bool drawn = false;
     for (int i = 0; i < 100 && !drawn; ++i) {
         std::vector<std::string> coloured;
-        std::stringstream coloured_in(tmux("capture-pane -p -e -t t"));
+        std::stringstream coloured_in(tmux_.pane(true));
         for (std::string line; std::getline(coloured_in, line);) coloured.push_back(line);
         drawn = coloured.size() >= 25 && ends_differ(coloured[12]) && ends_differ(coloured[24]);
         if (!drawn) usleep(100000);
@@ -502,27 +553,26 @@ TEST_F(TerminalRun, HalfBlocksThenACleanShell) {
 
     // An Esc while the last rows are still decoded would only stop the drawing.
     usleep(500000);
-    tmux("send-keys -t t Escape");
-    pane = wait_for("EXIT=");
+    tmux_.send_keys("Escape");
+    pane = tmux_.wait_for("EXIT=");
     EXPECT_NE(pane.find("EXIT=0"), std::string::npos) << pane;
     EXPECT_EQ(pane.find(half_block), std::string::npos) << "the picture is gone with the alternate screen";
-    EXPECT_EQ(tmux("display -p -t t '#{alternate_on}'"), "0\n");
+    EXPECT_FALSE(tmux_.alternate_screen());
 }
 
 TEST_F(TerminalRun, AMessageIsShownDuringThePauseAfterIt) {
     // The pause watches only the clock; the screen must still reach the terminal then.
-    if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = tmux_socket_name();
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     make_text("NOTES.LST", "not a picture\r\n");
     const std::string shell = "cd " + quoted(dir_.string()) + " && LUMORA_HOME=home TERM=xterm-256color " +
                               quoted(binary_dir() + "/lumora") +
                               " --display=terminal -rn NOTES.LST; echo EXIT=$?; sleep 60";
-    tmux("new-session -d -s t -x 100 -y 25 " + quoted(shell));
+    tmux_.start(shell, 100, 25);
     const std::string message = "NOTES.LST - name must end in  .GIF, .TIF, .PCX or .TXT if Type=Auto";
     std::string pane;
     bool seen = false;
     for (int i = 0; i < 100 && pane.find("EXIT=") == std::string::npos; ++i) {
-        pane = tmux("capture-pane -p -t t");
+        pane = tmux_.pane();
         seen = seen || pane.find(message) != std::string::npos;
         usleep(100000);
     }

@@ -120,6 +120,17 @@ TEST_F(LumoraRun, HelpAndVersion) {
     EXPECT_EQ(out_.rfind("lumora ", 0), 0u);
 }
 
+TEST_F(LumoraRun, WindowWithoutADisplayEndsAtOnceWithAMessage) {
+    // Not some other video driver running the program where nobody sees it.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(run({"--display=window", "--keys={wait 100}{Esc}", "nosuch.gif"}), 2);
+    EXPECT_EQ(err_,
+              "lumora: --display=window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+              "use --display=terminal or --display=none\n");
+}
+
 TEST_F(LumoraRun, TerminalFrontEndNeedsATerminal) {
     EXPECT_EQ(run({"--display=terminal"}), 2);
     EXPECT_NE(err_.find("needs a terminal"), std::string::npos);

@@ -19,7 +19,7 @@ TEST(HostOptions, HostOptionsComeFirst) {
     std::string error;
     ASSERT_TRUE(parse({"--display=none", "--adapter=ega-mono", "--clock=virtual@09:30:15", "--keys=a{Esc}",
                        "--lpt1=|lpr", "--com2=out.txt", "--snap-on-exit=last", "--scale=3", "--square-pixels",
-                       "-s3", "--display=window", "a.gif"},
+                       "--terminal-graphics=sixel", "-s3", "--display=window", "a.gif"},
                       o, error))
         << error;
     EXPECT_EQ(o.display, Display::none);
@@ -34,7 +34,8 @@ TEST(HostOptions, HostOptionsComeFirst) {
     EXPECT_EQ(o.snap_on_exit, "last");
     EXPECT_EQ(o.scale, 3);
     EXPECT_TRUE(o.square_pixels);
-    EXPECT_EQ(o.first_program_argument, 10);  // "-s3": the program's own from here on
+    EXPECT_EQ(o.terminal_graphics, TerminalGraphics::sixel);
+    EXPECT_EQ(o.first_program_argument, 11);  // "-s3": the program's own from here on
 }
 
 TEST(HostOptions, LoneDoubleDashEndsThem) {
@@ -83,6 +84,7 @@ TEST(HostOptions, BadOnesAreNamed) {
         {"--xms=4M", "--xms=4M: should be kilobytes"},
         {"--far-heap=641", "--far-heap=641: should be kilobytes from 0 to 640"},
         {"--far-heap=", "--far-heap needs a value"},
+        {"--terminal-graphics=png", "--terminal-graphics=png: should be auto, kitty, sixel, iterm or blocks"},
     };
     for (const auto& c : cases) {
         HostOptions o;

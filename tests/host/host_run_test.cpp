@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc/clock.h"
+#include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
@@ -76,6 +77,18 @@ int print_ok(int, char**) {
     return 0;
 }
 
+// Writes a page to the file named by its argument before every key it reads, and never
+// closes the file.
+uint16_t print_handle = 0;
+int print_a_page_per_key(int, char** argv) {
+    if (pc::dos_create(argv[1], 0, print_handle) != 0) return 1;
+    for (;;) {
+        uint16_t done = 0;
+        pc::dos_write(print_handle, "page", 4, done);
+        keys_read.push_back(pc::bios_read_key());
+    }
+}
+
 int exit_through_dos(int, char**) {
     pc::bios_read_key();
     pc::dos_exit(3);
@@ -109,6 +122,21 @@ TEST(HostRun, WaitMovesTheVirtualClockWhenTheProgramBlocks) {
 }
 
 TEST(HostRun, DosExitCodeIsTheStatus) { EXPECT_EQ(run({"--display=none", "--keys=a"}, exit_through_dos), 3); }
+
+TEST(HostRun, CtrlCEndsTheRunWith130AndDosClosesTheFilesLeftOpen) {
+    fs::path dir = fs::temp_directory_path() / "lumora_host_run_break";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path file = dir / "PAGES.PRN";
+    EXPECT_EQ(run({"--display=none", "--keys=ab{Ctrl-C}c", file.string()}, print_a_page_per_key), 130);
+    EXPECT_EQ(keys_read, (std::vector<uint16_t>{0x1E61, 0x3062})) << "Ctrl-C is no key for the program";
+    uint16_t done = 0;
+    EXPECT_EQ(pc::dos_write(print_handle, "x", 1, done), pc::dos_error::invalid_handle) << "closed by DOS";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "pagepagepage");
+    fs::remove_all(dir);
+}
 
 TEST(HostRun, SnapshotsAreWritten) {
     fs::path dir = fs::temp_directory_path() / "lumora_host_run_snaps";

@@ -27,6 +27,8 @@ TEST(WindowKeys, KeyDownEvents) {
         {SDLK_KP_8, KMOD_NUM, WindowKey::word, 0x4838},
         {SDLK_KP_ENTER, KMOD_NONE, WindowKey::word, 0x1C0D},
         {SDLK_f, KMOD_LCTRL | KMOD_LALT, WindowKey::host, 0},
+        {SDLK_PAUSE, KMOD_RCTRL, WindowKey::word, 0x0000},  // Ctrl-Break
+        {SDLK_PAUSE, KMOD_NONE, WindowKey::ignored, 0},
         {SDLK_LSHIFT, KMOD_LSHIFT, WindowKey::ignored, 0},
         {SDLK_EQUALS, KMOD_LCTRL, WindowKey::ignored, 0},  // the BIOS has no Ctrl-=
     };

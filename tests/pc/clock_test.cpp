@@ -74,6 +74,20 @@ TEST(RealClock, ReadsTheHostTimeOfDay) {
     EXPECT_LT(pc::clock_elapsed(), 1000000u) << "the host cannot push real time";
 }
 
+TEST(RealClock, AReadingNeverRepeatsTheOneBefore) {
+    // A pause reads the clock until it moves: the reading itself waits for the next
+    // hundredth instead of handing back the same time thousands of times.
+    pc::MachineConfig config;
+    config.virtual_clock = false;
+    pc::boot(config);
+    uint32_t last = pc::clock_read();
+    for (int i = 0; i < 5; ++i) {
+        uint32_t now = pc::clock_read();
+        EXPECT_NE(now, last);
+        last = now;
+    }
+}
+
 TEST(RealClock, EveryReadingGivesTheHostItsTurn) {
     // A pause that only watches the clock must still let the screen be shown.
     pc::MachineConfig config;

@@ -49,9 +49,15 @@ inline std::string lumora_help() {
         std::snprintf(line, sizeof line, syntax.size() > 14 ? "  %s\n                 " : "  %-14s ", syntax.c_str());
         out += line + help + "\n";
     }
-    out += R"(Examples:
+    out += R"(Good to know:
+  A picture leaves by itself after 20 seconds: -t43200 keeps it until a key is
+  pressed (a line -t43200 in LUMORX.CFG, in the program's directory, always).
+  Large pictures open at 100 %: -s4 fits them to the screen keeping their shape.
+  The browser shows DOS 8.3 names (long names as NAME~1.EXT aliases).
+  A screen ending in "Press Enter to Continue" is left with Enter; Ctrl-C ends the run.
+Examples:
   lumora                      browse the current directory
-  lumora -s4 *.gif            show every GIF file, fitted to the screen
+  lumora -s4 -t43200 *.gif    show every GIF file fitted to the screen, each until a key
   lumora -rs show.lst         run the slideshow script show.lst
 )";
     return out;
