@@ -18,8 +18,9 @@ mkdir -p "$log"
 echo "== benchmarks (logs in $log)" >&2
 "$build/bench/gif_bench" --benchmark_repetitions=3 >"$log/gif.txt" 2>&1
 "$build/bench/tiff_bench" --benchmark_repetitions=3 >"$log/tiff.txt" 2>&1
+"$build/bench/pcx_bench" --benchmark_repetitions=3 >"$log/pcx.txt" 2>&1
 "$build/bench/deweave_bench" >"$log/deweave.txt" 2>&1
-for extra in pcx_bench preload_bench driver_bench; do
+for extra in preload_bench driver_bench; do
   [[ -x $build/bench/$extra ]] && "$build/bench/$extra" --benchmark_repetitions=3 >"$log/$extra.txt" 2>&1
 done
 
@@ -38,11 +39,11 @@ show_once() {
 echo
 echo "| what | figure |"
 echo "|---|---|"
-grep -h -A20 '^speed-up over' "$log/gif.txt" "$log/tiff.txt" | grep -v '^--' |
+grep -h -A20 '^speed-up over' "$log/gif.txt" "$log/tiff.txt" "$log/pcx.txt" | grep -v '^--' |
   awk '/^speed-up over/ { head = $0; print "| " head " | |"; next }
        NF == 3 { printf "| %s %s | %sx |\n", $1, $2, $3 }'
 grep -h 'gifsicle' "$log/deweave.txt" | sed -e 's/^/| deweave /' -e 's/$/ | |/'
-for extra in pcx_bench preload_bench driver_bench; do
+for extra in preload_bench driver_bench; do
   [[ -f $log/$extra.txt ]] && grep -h -A20 '^speed-up\|^ratio' "$log/$extra.txt" | sed -e 's/^/| /' -e 's/$/ | |/'
 done
 for file in photo-256.gif fax-g4.tif; do

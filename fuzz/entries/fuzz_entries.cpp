@@ -8,6 +8,9 @@ const FuzzEntry fuzz_entries[] = {
     {"option_line", fuzz_option_line},
     {"slideshow", fuzz_slideshow},
     {"deweave", fuzz_deweave},
+    {"config_file", fuzz_config_file},
+    {"pages", fuzz_pages},
+    {"cpu", fuzz_cpu},
     {"driver", fuzz_driver},
     {nullptr, nullptr},
 };

@@ -1,8 +1,8 @@
 // Entry points shared by the fuzz targets and the regression replay test. Each runs one
 // input, given as bytes, through the code that reads it in the real programs: the viewer's
 // readers on a file of the PC's DOS drive drawn through the row pipeline, the option
-// language, slideshow scripts, extended video driver files run on the PC's 8086, and the
-// utility's conversion on host files.
+// language, the configuration file, slideshow scripts, the utility's conversion on host
+// files, print jobs for the printer at the end of a port, and machine code on the 8086.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,9 @@ void fuzz_text(const uint8_t* data, size_t size);
 void fuzz_option_line(const uint8_t* data, size_t size);
 void fuzz_slideshow(const uint8_t* data, size_t size);
 void fuzz_deweave(const uint8_t* data, size_t size);
+void fuzz_config_file(const uint8_t* data, size_t size);
+void fuzz_pages(const uint8_t* data, size_t size);
+void fuzz_cpu(const uint8_t* data, size_t size);
 void fuzz_driver(const uint8_t* data, size_t size);
 
 struct FuzzEntry {

@@ -1,12 +1,16 @@
 // Lines of text: option lines as the command line and the configuration file give them,
-// and slideshow scripts read line by line and interpreted.
+// the configuration file itself, and slideshow scripts read line by line and interpreted.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "fuzz_entries.h"
 #include "fuzz_machine.h"
 #include "run/line_files.h"
 #include "run/slideshow.h"
+#include "settings/config_file.h"
 #include "settings/options.h"
 #include "settings/settings.h"
 #include "video/mode_selection.h"
@@ -70,4 +74,30 @@ void fuzz_slideshow(const uint8_t* data, size_t size) {
     } catch (const KeysUsedUp&) {
     }
     close_script_file();
+}
+
+// The input as the configuration file: read at start-up and saved, then the save read into
+// default settings and saved, twice. The first round may settle a value (a device name in
+// capitals, a driver name dropped when its file is missing); after it a save must read
+// back to the same save.
+void fuzz_config_file(const uint8_t* data, size_t size) {
+    fuzz_boot();
+    fuzz_write_file("LUMORX.CFG", data, size);
+    const std::filesystem::path saved = std::filesystem::path(fuzz_folder()) / "LUMORX.CFG";
+    auto contents = [&] {
+        std::ifstream in(saved, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto round = [&] {
+        reset_settings();
+        read_config_file();
+        save_config_file();
+        return contents();
+    };
+    try {
+        round();
+        const std::string settled = round();
+        fuzz_expect(round() == settled, "a saved configuration reads back to other settings");
+    } catch (const KeysUsedUp&) {
+    }
 }

@@ -46,8 +46,9 @@ std::string make_folder() {
 }  // namespace
 
 const std::string& fuzz_folder() {
-    static const std::string folder = make_folder();
-    return folder;
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static const std::string* folder = new std::string(make_folder());
+    return *folder;
 }
 
 void fuzz_boot() {
@@ -83,7 +84,17 @@ std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size) 
     return name;
 }
 
+bool fuzz_small_picture() {
+    const uint64_t wide = std::max(image_info.screen_width, image_info.image_width);
+    const uint64_t high = std::max(image_info.screen_height, image_info.image_height);
+    return wide * high <= fuzz_pixels_drawn;
+}
+
 void fuzz_draw(uint16_t mode_number, void (*decode)(uint16_t& failed)) {
+    // A few bytes can declare a picture of millions of pixels that codes of a few bits
+    // fill (LZW strings, PackBits and PCX runs, long CCITT runs). Such pictures are read
+    // for their header only, so that every input takes a short time.
+    if (!fuzz_small_picture()) return;
     uint16_t entry = entry_of(mode_number);
     if (entry == 0) return;
     size_view(entry, 1);

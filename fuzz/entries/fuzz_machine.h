@@ -17,6 +17,12 @@ std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size);
 // The folder as a host path.
 const std::string& fuzz_folder();
 
+// The largest picture drawn, in pixels of its screen: larger ones are only read for their
+// header (the readers' tests draw large pictures).
+constexpr uint64_t fuzz_pixels_drawn = 1u << 18;
+// Whether the picture image_info describes is drawn (or stored by the preload pass).
+bool fuzz_small_picture();
+
 // Sets up the built-in BIOS mode `mode_number` as the viewer does once a picture's
 // header has been read (file_type set before it), and runs `decode`.
 void fuzz_draw(uint16_t mode_number, void (*decode)(uint16_t& failed));

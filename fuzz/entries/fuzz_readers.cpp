@@ -68,7 +68,7 @@ void preload_image(const std::string& dos, size_t size, Header header, Decode de
         with_file(dos, [&] {
             uint16_t failed = 0;
             header(failed);
-            if (!failed) decode(failed);
+            if (!failed && fuzz_small_picture()) decode(failed);
         });
     } catch (...) {
         preload_pass = 0;
@@ -133,11 +133,21 @@ void fuzz_pcx(const uint8_t* data, size_t size) {
         uint16_t failed = 0;
         with_file(dos, [&] { pcx_read_header(1, failed); });
         if (failed) return;
+        // Plane lines may be far longer than the picture is wide, and every byte is decoded:
+        // such files are read for their header only.
+        auto short_lines = [] {
+            return uint64_t(pcx_bytes_per_line) * pcx_planes * image_info.image_height <= 4 * fuzz_pixels_drawn;
+        };
         preload_image(
-            dos, size, [](uint16_t& f) { pcx_read_header(0, f); }, pcx_decode);
+            dos, size,
+            [&](uint16_t& f) {
+                pcx_read_header(0, f);
+                if (!f && !short_lines()) f = 1;
+            },
+            pcx_decode);
         with_file(dos, [&] {
             pcx_read_header(0, failed);
-            if (!failed) fuzz_draw(fuzz_mode_for(size), pcx_decode);
+            if (!failed && short_lines()) fuzz_draw(fuzz_mode_for(size), pcx_decode);
         });
     });
     preload_release_all();

@@ -99,15 +99,13 @@ void refill_buffer() {
     *f.at_eof = 1;
 }
 
-uint8_t next_byte_value() {
+uint8_t next_byte_from_refill() {
     BufferedFile& f = input_file;
-    if (f.buffer_pos >= f.buffer_count) {
-        refill_buffer();
-        if (f.buffer_count == 0) {
-            *f.last_byte = 0;
-            *f.at_eof = 1;
-            return 0;
-        }
+    refill_buffer();
+    if (f.buffer_count == 0) {
+        *f.last_byte = 0;
+        *f.at_eof = 1;
+        return 0;
     }
     uint8_t b = f.buffer[f.buffer_pos++];
     *f.last_byte = b;

@@ -36,7 +36,15 @@ void close_input();
 
 // The next byte of the file, also stored in last_byte; 0 with at_eof at the end.
 void next_byte();
-uint8_t next_byte_value();
+uint8_t next_byte_from_refill();  // next_byte_value once the buffer is used up
+// Inline: the readers take most bytes one at a time from the buffer.
+inline uint8_t next_byte_value() {
+    BufferedFile& f = input_file;
+    if (f.buffer_pos >= f.buffer_count) return next_byte_from_refill();
+    const uint8_t b = f.buffer[f.buffer_pos++];
+    *f.last_byte = b;
+    return b;
+}
 // Loads the next block from DOS; the GIF code reader calls it when the buffer is empty.
 void refill_buffer();
 

@@ -5,6 +5,7 @@
 // indices already; three 8-bit planes are red, green and blue, drawn as true colour.
 #include "readers/pcx_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/console.h"
@@ -167,6 +168,91 @@ void store_byte(uint8_t value) {
     }
 }
 
+// `count` bytes of `value` from line_byte on (the plane line has room for them).
+void store_run(uint8_t value, uint16_t count) {
+    if (layout == Layout::single_byte) {
+        if (line_byte >= row_buffer_size) return;
+        const uint32_t n = std::min<uint32_t>(count, row_buffer_size - line_byte);
+        // Most runs are of one to three bytes (values of C0h up must be coded as runs).
+        if (n <= 4) {
+            for (uint32_t i = 0; i < n; ++i) row_buffer[line_byte + i] = value;
+        } else {
+            std::memset(row_buffer + line_byte, value, n);
+        }
+        return;
+    }
+    const uint16_t start = line_byte;
+    for (uint16_t i = 0; i < count; ++i) {
+        line_byte = uint16_t(start + i);
+        store_byte(value);
+    }
+    line_byte = start;
+}
+
+// After line_byte moved on: at the end of a plane line the next plane starts; true when the
+// row's last plane is complete.
+bool end_of_plane_line() {
+    if (line_byte < pcx_bytes_per_line) return false;
+    line_byte = 0;
+    ++plane_index;
+    plane_pixel = 0;
+    plane_shift = uint8_t(plane_index * pcx_bits);
+    return plane_index >= pcx_planes;
+}
+
+// Decodes the single plane line of a one-byte-a-pixel row from the bytes waiting in the
+// input buffer, as the byte-by-byte loop would, until the line is complete (true) or the
+// buffer runs short (false: the loop goes on from where this stopped).
+bool decode_buffered_line() {
+    BufferedFile& f = input_file;
+    const uint8_t* p = f.buffer + f.buffer_pos;
+    const uint8_t* const end = f.buffer + f.buffer_count;
+    const uint8_t* const start = p;
+    uint32_t at = line_byte;
+    const uint32_t line_end = pcx_bytes_per_line;
+    const uint32_t stored_end = std::min<uint32_t>(line_end, row_buffer_size);
+    bool complete = false;
+    while (p < end) {
+        const uint8_t v = *p;
+        if ((v & 0xC0) != 0xC0) {
+            if (at < stored_end) row_buffer[at] = v;
+            ++p;
+            if (++at == line_end) {
+                complete = true;
+                break;
+            }
+            continue;
+        }
+        if (end - p < 2) break;
+        const uint32_t count = v & 0x3Fu;
+        const uint8_t value = p[1];
+        p += 2;
+        const uint32_t span = std::min(count, line_end - at);
+        // Mostly a single byte: values of C0h up can only be coded as runs.
+        if (span == 1) {
+            if (at < stored_end) row_buffer[at] = value;
+        } else if (span > 1 && at < stored_end) {
+            std::memset(row_buffer + at, value, std::min(span, stored_end - at));
+        }
+        at += span;
+        if (at == line_end) {
+            carried_run = uint16_t(count - span);
+            run_value = value;
+            complete = true;
+            break;
+        }
+    }
+    if (p != start) *f.last_byte = p[-1];
+    f.buffer_pos = uint16_t(f.buffer_pos + (p - start));
+    if (complete) {
+        line_byte = 0;
+        plane_index = 1;
+        return true;
+    }
+    line_byte = uint16_t(at);
+    return false;
+}
+
 }  // namespace
 
 void pcx_read_header(uint8_t show_info, uint16_t& failed) {
@@ -280,6 +366,7 @@ void pcx_decode_row(uint16_t& failed) {
     if (filled < needed) std::memset(row_buffer + filled, 0, needed - filled);
 
     for (;;) {
+        if (layout == Layout::single_byte && carried_run == 0 && decode_buffered_line()) return;
         uint16_t count = 1;
         uint8_t value = 0;
         if (carried_run > 0) {
@@ -304,14 +391,12 @@ void pcx_decode_row(uint16_t& failed) {
             }
         }
         while (count > 0) {
-            store_byte(value);
-            --count;
-            if (++line_byte < pcx_bytes_per_line) continue;
-            line_byte = 0;
-            ++plane_index;
-            plane_pixel = 0;
-            plane_shift = uint8_t(plane_index * pcx_bits);
-            if (plane_index >= pcx_planes) {
+            // As much of the run as this plane line takes.
+            const uint16_t span = std::min<uint16_t>(count, uint16_t(pcx_bytes_per_line - line_byte));
+            store_run(value, span);
+            count = uint16_t(count - span);
+            line_byte = uint16_t(line_byte + span);
+            if (end_of_plane_line()) {
                 carried_run = count;
                 run_value = value;
                 return;

@@ -54,7 +54,7 @@ void write_whole_bytes_16(const DrawingMode& m, uint16_t offset, const uint8_t* 
         }
         for (uint8_t k = 0; k < 4; ++k) {
             sequencer_register(seq_map_mask, uint8_t(1 << k));
-            for (uint16_t j = 0; j < chunk; ++j) pc::poke8(m.segment, uint16_t(offset + j), plane_work[k][j]);
+            pc::poke_block(m.segment, offset, plane_work[k], chunk);
         }
         sequencer_register(seq_map_mask, 0x0F);
         offset = uint16_t(offset + chunk);
@@ -71,7 +71,7 @@ void write_whole_bytes_2(const DrawingMode& m, uint16_t offset, const uint8_t* p
             for (int b = 0; b < 8; ++b) packed = uint8_t(packed << 1 | (*pixels++ & 1));
             mono_work[j] = packed;
         }
-        for (uint16_t j = 0; j < chunk; ++j) pc::poke8(m.segment, uint16_t(offset + j), mono_work[j]);
+        pc::poke_block(m.segment, offset, mono_work, chunk);
         offset = uint16_t(offset + chunk);
         count = uint16_t(count - chunk);
     }

@@ -6,6 +6,7 @@
 // data segment first and addressed there.
 #include "video/video_driver.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/console.h"
@@ -92,16 +93,13 @@ bool mode_call(uint8_t function, DriverMode& mode) {
     return true;
 }
 
-// Bytes of a pixel in the rows the program hands a driver mode: direct-colour modes report
-// 256 plus their bits per pixel, and the row pipeline prepares 15- and 16-bit pixels as two
-// bytes and 24-bit ones as three. Any other count (whatever a driver reports) is taken as
-// one byte, so a row is never read past the pixels the program has.
+// Pixels of a driver mode: direct-colour modes report 256 plus their bits per pixel. Rows
+// hold at most three bytes a pixel, so a driver reporting more bits is given three, never
+// more bytes than a row holds.
 uint8_t bytes_per_pixel(uint16_t mode_number) {
     for (uint16_t n = uint16_t(builtin_mode_count + 1); n < mode_count && n <= max_table_modes; ++n) {
         const VideoMode& m = video_mode_table[n];
-        if (m.mode_number != mode_number || m.colours <= 256) continue;
-        const uint16_t bits = uint16_t(m.colours - 256);
-        return bits == 15 || bits == 16 ? 2 : bits == 24 ? 3 : 1;
+        if (m.mode_number == mode_number && m.colours > 256) return uint8_t(std::min((m.colours - 256 + 7) / 8, 3));
     }
     return 1;
 }

@@ -105,7 +105,7 @@ PrinterModel detect_printer(const uint8_t* b, size_t n, bool complete) {
     if (is_pcl_escape(b, n))
         // A ThinkJet's job starts with its raster width; a LaserJet's with a reset or its page.
         return b[1] == '*' && b[2] == 'r' ? PrinterModel::thinkjet : PrinterModel::laserjet;
-    if (b[1] == 'E') return PrinterModel::laserjet;  // the PCL reset that begins a job
+    if (n >= 2 && b[1] == 'E') return PrinterModel::laserjet;  // the PCL reset that begins a job
     // Among the first commands: ESC [ only the X24 has; ESC @ and ESC * only Epson's; ESC 5
     // with its on/off byte and ESC : mark an IBM Proprinter.
     bool ibm = false;
