@@ -1,5 +1,5 @@
 // Machine code from the input on the PC's 8086: as a routine called in the driver area,
-// and as a driver file loaded and called as the viewer calls its extended video driver.
+// (driver files themselves: fuzz_driver.cpp).
 // Code can reach the model's DOS, whose drive C: is the host's file system; the fuzz
 // targets of these entries confine themselves first (fuzz_confine.h).
 #include <algorithm>
@@ -56,31 +56,4 @@ void fuzz_cpu(const uint8_t* data, size_t size) {
         const pc::CpuResult result = pc::cpu_interrupt_call(r, pc::driver_area_segment, pc::driver_area_offset, limits);
         fuzz_expect(pc::cpu_fault_text(result.fault) != nullptr, "a fault without a text");
     });
-}
-
-// The input as a driver file: loaded, its modes listed into the mode table, then its
-// first mode set, a palette given, a row written, read back and scrolled, the mode left.
-void fuzz_driver(const uint8_t* data, size_t size) {
-    fuzz_boot();
-    fuzz_write_file("F.VDR", data, size);
-    on_the_machine([&] {
-        copy_string(settings.video_driver_name, "F");
-        uint16_t error = 0;
-        load_video_driver(error);
-        if (error) return;
-        video_mode_setup(0, error);
-        DriverMode mode;
-        if (!driver_first_mode(mode) || mode.mode_number == 0) return;
-        if (!driver_set_mode(mode.mode_number)) return;
-        uint8_t palette[256 * 3];
-        for (size_t i = 0; i < sizeof palette; ++i) palette[i] = uint8_t(i);
-        driver_set_palette(palette);
-        uint8_t row[64 * 3] = {1, 2, 3, 4, 5};
-        driver_write_row(1, 0, 63, row);
-        uint16_t answer = 0;
-        driver_read_row(1, 0, 63, row, answer);
-        driver_scroll(driver_scroll_down, 3, answer);
-        driver_leave_mode(mode.mode_number);
-    });
-    unload_video_driver();
 }
