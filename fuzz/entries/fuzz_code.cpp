@@ -1,4 +1,4 @@
-// Machine code from the input on the PC's 8086: as a routine called in the driver area,
+// Machine code from the input on the PC's 8086, called as a routine in the driver area
 // (driver files themselves: fuzz_driver.cpp).
 // Code can reach the model's DOS, whose drive C: is the host's file system; the fuzz
 // targets of these entries confine themselves first (fuzz_confine.h).

@@ -19,10 +19,10 @@ using namespace video;
 void bios_set_mode(uint8_t mode) { set_mode(mode); }
 
 void bios_get_mode(uint8_t& mode, uint8_t& columns, uint8_t& page) {
-    mode = bda8(0x49);
-    if (ega_bios()) mode |= bda8(0x87) & 0x80;
-    columns = uint8_t(bda16(0x4A));
-    page = bda8(0x62);
+    mode = bda8(bda_video_mode);
+    if (ega_bios()) mode |= bda8(bda_ega_control) & 0x80;
+    columns = uint8_t(bda16(bda_columns));
+    page = bda8(bda_active_page);
 }
 
 void int10_video(Registers& r) {
@@ -36,13 +36,13 @@ void int10_video(Registers& r) {
             bios_get_cursor(r.bh(), row, column);
             r.set_dh(row);
             r.set_dl(column);
-            r.cx = bda16(0x60);
+            r.cx = bda16(bda_cursor_shape);
             break;
         }
         case 0x05: bios_select_page(r.al()); break;
         case 0x06:
         case 0x07:
-            scroll_window(r.ah() == 0x06, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl(), bda8(0x62));
+            scroll_window(r.ah() == 0x06, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl(), bda8(bda_active_page));
             break;
         case 0x08: r.ax = bios_read_char_attr(r.bh()); break;
         case 0x09: bios_write_char_attr(r.al(), r.bl(), r.bh(), r.cx); break;

@@ -31,14 +31,14 @@ void int10_fonts(Registers& r) {
     r.es = segment;
     r.bp = offset;
     r.pointer = memory_pointer(segment, offset, 1);
-    r.cx = bda16(0x85);
-    r.set_dl(bda8(0x84));
+    r.cx = bda16(bda_character_height);
+    r.set_dl(bda8(bda_rows_less_one));
 }
 
 void int10_ega_info(Registers& r) {
     if (!ega_class() || r.bl() != 0x10) return;
-    uint8_t switches = bda8(0x88);
-    r.set_bh(bda16(0x63) == 0x3B4 ? 1 : 0);
+    uint8_t switches = bda8(bda_ega_switches);
+    r.set_bh(bda16(bda_crtc_port) == 0x3B4 ? 1 : 0);
     r.set_bl(0x03);  // 256 KB
     r.set_ch(switches >> 4);
     r.set_cl(switches & 0x0F);

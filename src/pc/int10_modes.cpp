@@ -154,7 +154,7 @@ void program_hercules() {
 
 void load_dac(const ModeInfo& m) {
     Card& c = card();
-    if (bda8(0x89) & 0x08) return;  // the program asked for its palette to be kept
+    if (bda8(bda_vga_control) & 0x08) return;  // the program asked for its palette to be kept
     std::memset(c.dac, 0, sizeof c.dac);
     switch (m.number) {
         case 0x04: case 0x05: case 0x06: case 0x0D: case 0x0E: default_dac_cga(); break;
@@ -248,7 +248,7 @@ void program_ega_vga(const ModeInfo& m) {
         pal = identity;
         mode_control = 0x41;
     }
-    if (!(vga && (bda8(0x89) & 0x08))) {
+    if (!(vga && (bda8(bda_vga_control) & 0x08))) {
         for (uint8_t i = 0; i < 16; ++i) write_ac(i, pal[i]);
         write_ac(0x11, 0x00);
     }
@@ -302,7 +302,7 @@ const ModeInfo* find_mode(Adapter adapter, uint8_t number) {
 }
 
 const ModeInfo& current_mode() {
-    const ModeInfo* m = find_mode(card().adapter, bda8(0x49));
+    const ModeInfo* m = find_mode(card().adapter, bda8(bda_video_mode));
     if (m) return *m;
     if (card().mode.columns) return card().mode;
     // No adapter: an 80x25 text layout whose writes reach no memory.
@@ -334,24 +334,24 @@ void set_mode(uint8_t al) {
     if (ega_class() && m.layout == Layout::text) load_text_font(m.char_height);
 
     bool text = m.layout == Layout::text;
-    set_bda8(0x49, m.number);
-    set_bda16(0x4A, m.columns);
-    set_bda16(0x4C, m.page_size);
-    set_bda16(0x4E, 0);
-    for (uint16_t i = 0; i < 16; i += 2) set_bda16(0x50 + i, 0);
+    set_bda8(bda_video_mode, m.number);
+    set_bda16(bda_columns, m.columns);
+    set_bda16(bda_page_size, m.page_size);
+    set_bda16(bda_page_start, 0);
+    for (uint16_t i = 0; i < 16; i += 2) set_bda16(bda_cursor_positions + i, 0);
     uint16_t cursor = (m.number == 7 && !ega_class()) ? 0x0B0C : 0x0607;
     if (!text && ega_bios()) cursor = 0;
-    set_bda16(0x60, cursor);
-    set_bda8(0x62, 0);
-    set_bda16(0x63, crtc_port());
-    set_bda8(0x65, m.number < 8 ? cga_mode_control[m.number] : (c.adapter == Adapter::herc ? 0x29 : 0x1E));
-    set_bda8(0x66, (m.number == 6 || m.number == 0x40) ? 0x3F : 0x30);
+    set_bda16(bda_cursor_shape, cursor);
+    set_bda8(bda_active_page, 0);
+    set_bda16(bda_crtc_port, crtc_port());
+    set_bda8(bda_mode_control, m.number < 8 ? cga_mode_control[m.number] : (c.adapter == Adapter::herc ? 0x29 : 0x1E));
+    set_bda8(bda_palette_select, (m.number == 6 || m.number == 0x40) ? 0x3F : 0x30);
     if (ega_bios()) {
-        set_bda8(0x84, uint8_t(m.rows - 1));
-        set_bda16(0x85, m.char_height);
+        set_bda8(bda_rows_less_one, uint8_t(m.rows - 1));
+        set_bda16(bda_character_height, m.char_height);
         uint8_t control = 0x60 | (no_clear ? 0x80 : 0);
         if (c.adapter == Adapter::ega_mono) control |= 0x02;
-        set_bda8(0x87, control);
+        set_bda8(bda_ega_control, control);
         // INT 43h: the graphics character table of the mode's character height.
         uint16_t offset = m.char_height == 14 ? rom_offset_8x14 : m.char_height == 16 ? rom_offset_8x16 : rom_offset_8x8;
         set_vector(0x43, rom_segment, offset);

@@ -15,7 +15,7 @@ bool graphics_mode() { return current_mode().layout != Layout::text; }
 // EGA/VGA emulation of the CGA palette in 200-line graphics modes: palette registers 1-3
 // follow the chosen CGA palette and intensity; register 0 is the background.
 void ega_cga_palette() {
-    uint8_t select = bda8(0x66);
+    uint8_t select = bda8(bda_palette_select);
     if (!graphics_mode()) return;
     uint8_t intensity = (select & 0x10) ? 0x10 : 0x00;
     uint8_t base = (select & 0x20) ? 3 : 2;
@@ -67,13 +67,13 @@ void int10_palette(Registers& r) {
                 uint8_t mode = read_ac(0x10);
                 write_ac(0x10, r.bl() ? (mode | 0x08) : (mode & ~0x08));
             } else if (c.adapter == Adapter::mcga) {
-                uint8_t mode = bda8(0x65);
+                uint8_t mode = bda8(bda_mode_control);
                 mode = r.bl() ? (mode | 0x20) : (mode & ~0x20);
                 video_port_out(0x3D8, mode);
             } else {
                 break;
             }
-            set_bda8(0x65, r.bl() ? (bda8(0x65) | 0x20) : (bda8(0x65) & ~0x20));
+            set_bda8(bda_mode_control, r.bl() ? (bda8(bda_mode_control) | 0x20) : (bda8(bda_mode_control) & ~0x20));
             break;
         case 0x07:
             if (vga && r.bl() <= 0x14) r.set_bh(read_ac(r.bl()));
@@ -160,11 +160,11 @@ using namespace video;
 void bios_set_cga_palette(uint8_t id, uint8_t value) {
     Card& c = card();
     if (c.adapter == Adapter::none || c.adapter == Adapter::herc || c.adapter == Adapter::ega_mono) return;
-    uint8_t select = bda8(0x66);
+    uint8_t select = bda8(bda_palette_select);
     if (id == 0) select = uint8_t((select & 0xE0) | (value & 0x1F));
     else if (id == 1) select = uint8_t((select & 0xDF) | ((value & 1) << 5));
     else return;
-    set_bda8(0x66, select);
+    set_bda8(bda_palette_select, select);
     if (!ega_class()) {
         video_port_out(0x3D9, select);
         return;

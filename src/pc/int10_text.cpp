@@ -17,7 +17,7 @@ uint32_t cell_address(const ModeInfo& m, uint8_t page, uint8_t row, uint8_t colu
 
 uint8_t char_height(const ModeInfo& m) {
     if (ega_bios()) {
-        uint8_t h = bda8(0x85);
+        uint8_t h = bda8(bda_character_height);
         return h ? h : m.char_height;
     }
     return m.char_height;
@@ -59,13 +59,13 @@ void draw_glyph(const ModeInfo& m, uint8_t page, uint8_t row, uint8_t column, ui
     }
 }
 
-uint8_t active_page() { return bda8(0x62); }
+uint8_t active_page() { return bda8(bda_active_page); }
 
 void write_cells(uint8_t ch, uint8_t attr, uint8_t page, uint16_t count, bool with_attr) {
     ModeInfo herc;
     const ModeInfo& m = hercules_graphics() ? (herc = hercules_mode()) : current_mode();
     if (page >= m.pages) page = 0;
-    uint16_t cursor = bda16(uint16_t(0x50 + 2 * page));
+    uint16_t cursor = bda16(uint16_t(bda_cursor_positions + 2 * page));
     uint8_t row = uint8_t(cursor >> 8), column = uint8_t(cursor);
     uint32_t cells = uint32_t(m.rows) * m.columns;
     uint32_t index = uint32_t(row) * m.columns + column;
@@ -88,20 +88,20 @@ void write_cells(uint8_t ch, uint8_t attr, uint8_t page, uint16_t count, bool wi
 void set_cursor_hardware(uint8_t page) {
     const ModeInfo& m = current_mode();
     if (page != active_page() || m.layout != Layout::text || hercules_graphics()) return;
-    uint16_t cursor = bda16(uint16_t(0x50 + 2 * page));
-    uint16_t address = uint16_t(bda16(0x4E) / 2 + (cursor >> 8) * m.columns + (cursor & 0xFF));
+    uint16_t cursor = bda16(uint16_t(bda_cursor_positions + 2 * page));
+    uint16_t address = uint16_t(bda16(bda_page_start) / 2 + (cursor >> 8) * m.columns + (cursor & 0xFF));
     write_crtc(0x0E, uint8_t(address >> 8));
     write_crtc(0x0F, uint8_t(address));
 }
 
 void set_cursor_shape(uint8_t start, uint8_t end) {
-    set_bda16(0x60, uint16_t(start << 8 | end));
+    set_bda16(bda_cursor_shape, uint16_t(start << 8 | end));
     const ModeInfo& m = current_mode();
     // EGA/VGA cursor emulation: CGA-style 8-line values are stretched to the font. The
     // AT&T's BIOS does the same for its 16-line cell.
-    bool emulate = ega_bios() ? !(bda8(0x87) & 0x01) : card().adapter == Adapter::att;
+    bool emulate = ega_bios() ? !(bda8(bda_ega_control) & 0x01) : card().adapter == Adapter::att;
     if (emulate && m.layout == Layout::text && m.char_height > 8) {
-        uint8_t height = uint8_t((ega_bios() ? bda16(0x85) : m.char_height) - 1);
+        uint8_t height = uint8_t((ega_bios() ? bda16(bda_character_height) : m.char_height) - 1);
         if ((start & 0x60) == 0x20) {
             start = 0x1E, end = 0x00;  // hidden
         } else if (end < start) {
@@ -175,12 +175,12 @@ void bios_set_cursor_shape(uint8_t start, uint8_t end) { set_cursor_shape(start,
 
 void bios_set_cursor(uint8_t page, uint8_t row, uint8_t column) {
     if (page > 7) return;
-    set_bda16(uint16_t(0x50 + 2 * page), uint16_t(row << 8 | column));
+    set_bda16(uint16_t(bda_cursor_positions + 2 * page), uint16_t(row << 8 | column));
     set_cursor_hardware(page);
 }
 
 void bios_get_cursor(uint8_t page, uint8_t& row, uint8_t& column) {
-    uint16_t cursor = bda16(uint16_t(0x50 + 2 * (page & 7)));
+    uint16_t cursor = bda16(uint16_t(bda_cursor_positions + 2 * (page & 7)));
     row = uint8_t(cursor >> 8);
     column = uint8_t(cursor);
 }
@@ -189,8 +189,8 @@ void bios_select_page(uint8_t page) {
     const ModeInfo& m = current_mode();
     if (page >= m.pages) return;
     uint16_t start = uint16_t(page * m.page_size);
-    set_bda16(0x4E, start);
-    set_bda8(0x62, page);
+    set_bda16(bda_page_start, start);
+    set_bda8(bda_active_page, page);
     // Text and CGA modes count the start address in words.
     uint16_t crtc_start = (m.layout == Layout::planar || m.layout == Layout::linear256) ? start : start / 2;
     write_crtc(0x0C, uint8_t(crtc_start >> 8));

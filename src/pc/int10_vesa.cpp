@@ -120,7 +120,7 @@ void set_vesa_mode(Registers& r) {
     bool keep = r.bx & 0x8000;
     if (number < 0x100) {
         set_mode(uint8_t(number | (keep ? 0x80 : 0)));
-        r.ax = bda8(0x49) == number ? 0x004F : 0x014F;
+        r.ax = bda8(bda_video_mode) == number ? 0x004F : 0x014F;
         return;
     }
     const VesaMode* v = find_vesa(number);
@@ -131,21 +131,21 @@ void set_vesa_mode(Registers& r) {
     if (m.layout == Layout::svga) {
         if (c.svga.size() != svga_memory) c.svga.assign(svga_memory, 0);
         if (!keep) std::fill(c.svga.begin(), c.svga.end(), 0);
-        if (v->bits == 8 && !(bda8(0x89) & 0x08)) default_dac_vga256();
+        if (v->bits == 8 && !(bda8(bda_vga_control) & 0x08)) default_dac_vga256();
     } else if (!keep) {
         std::memset(c.planes, 0, sizeof c.planes);
     }
     c.svga_window = m.layout == Layout::svga;
     c.svga_bank = 0;
-    set_bda8(0x49, m.number);
-    set_bda16(0x4A, m.columns);
-    set_bda16(0x4C, 0);
-    set_bda16(0x4E, 0);
-    for (uint16_t i = 0; i < 16; i += 2) set_bda16(0x50 + i, 0);
-    set_bda8(0x62, 0);
-    set_bda8(0x84, uint8_t(m.rows - 1));
-    set_bda16(0x85, m.char_height);
-    set_bda8(0x87, uint8_t(0x60 | (keep ? 0x80 : 0)));
+    set_bda8(bda_video_mode, m.number);
+    set_bda16(bda_columns, m.columns);
+    set_bda16(bda_page_size, 0);
+    set_bda16(bda_page_start, 0);
+    for (uint16_t i = 0; i < 16; i += 2) set_bda16(bda_cursor_positions + i, 0);
+    set_bda8(bda_active_page, 0);
+    set_bda8(bda_rows_less_one, uint8_t(m.rows - 1));
+    set_bda16(bda_character_height, m.char_height);
+    set_bda8(bda_ega_control, uint8_t(0x60 | (keep ? 0x80 : 0)));
     set_vector(0x43, rom_segment, m.char_height == 16 ? rom_offset_8x16 : rom_offset_8x8);
     changed();
     r.ax = 0x004F;
@@ -189,7 +189,7 @@ void int10_vesa(Registers& r) {
         case 0x02: set_vesa_mode(r); break;
         case 0x03: {
             const ModeInfo& m = card().mode;
-            r.bx = m.vesa_number ? m.vesa_number : bda8(0x49);
+            r.bx = m.vesa_number ? m.vesa_number : bda8(bda_video_mode);
             r.ax = 0x004F;
             break;
         }

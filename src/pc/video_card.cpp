@@ -61,28 +61,28 @@ void video_power_on(Adapter adapter) {
     c.adapter = adapter;
     c.generation = generation + 1;
     // Equipment word bits 4-5: the initial video mode the system board's switches report.
-    uint16_t equipment = bda16(0x10) & ~0x30;
+    uint16_t equipment = bda16(bda_equipment) & ~0x30;
     switch (adapter) {
         case Adapter::cga:
         case Adapter::att: equipment |= 0x20; break;
         case Adapter::herc: equipment |= 0x30; break;
         default: break;  // EGA/VGA/MCGA carry their own BIOS
     }
-    set_bda16(0x10, equipment);
-    if (adapter == Adapter::ega) set_bda8(0x88, 0x09);       // enhanced colour display
-    if (adapter == Adapter::ega_mono) set_bda8(0x88, 0x0B);  // monochrome display
+    set_bda16(bda_equipment, equipment);
+    if (adapter == Adapter::ega) set_bda8(bda_ega_switches, 0x09);       // enhanced colour display
+    if (adapter == Adapter::ega_mono) set_bda8(bda_ega_switches, 0x0B);  // monochrome display
     if (adapter == Adapter::vga) {
-        set_bda8(0x88, 0x09);
-        set_bda8(0x89, 0x51);  // VGA active, 400-line text
-        set_bda8(0x8A, 0x0B);  // display combination table index: VGA colour
+        set_bda8(bda_ega_switches, 0x09);
+        set_bda8(bda_vga_control, 0x51);  // VGA active, 400-line text
+        set_bda8(bda_display_combination, 0x0B);  // display combination table index: VGA colour
     }
     place_rom();
     c.misc_output = (adapter == Adapter::ega_mono) ? 0x02 : 0x03;
     bool mono = adapter == Adapter::herc || adapter == Adapter::ega_mono;
     if (adapter == Adapter::none) {
-        set_bda8(0x49, 0x03);
-        set_bda16(0x4A, 80);
-        set_bda16(0x63, 0x3D4);
+        set_bda8(bda_video_mode, 0x03);
+        set_bda16(bda_columns, 80);
+        set_bda16(bda_crtc_port, 0x3D4);
         return;
     }
     set_mode(mono ? 0x07 : 0x03);

@@ -138,7 +138,24 @@ const uint8_t* rom_font(uint8_t height);  // 8, 14 or 16 rows, 256 glyphs
 void set_cursor_hardware(uint8_t page);
 void set_cursor_shape(uint8_t start, uint8_t end);
 
-// BIOS data area (segment 0040h).
+// BIOS data area (segment 0040h): the video BIOS's own fields.
+constexpr uint16_t bda_equipment = 0x10;         // bits 4-5: the initial video mode
+constexpr uint16_t bda_video_mode = 0x49;        // current BIOS mode
+constexpr uint16_t bda_columns = 0x4A;           // text columns
+constexpr uint16_t bda_page_size = 0x4C;         // bytes of a display page
+constexpr uint16_t bda_page_start = 0x4E;        // start of the active page in video memory
+constexpr uint16_t bda_cursor_positions = 0x50;  // eight words, row << 8 | column
+constexpr uint16_t bda_cursor_shape = 0x60;      // start line << 8 | end line
+constexpr uint16_t bda_active_page = 0x62;
+constexpr uint16_t bda_crtc_port = 0x63;         // 3D4h colour, 3B4h mono
+constexpr uint16_t bda_mode_control = 0x65;      // last value written to the mode control port
+constexpr uint16_t bda_palette_select = 0x66;    // CGA colour select
+constexpr uint16_t bda_rows_less_one = 0x84;     // EGA/VGA: text rows - 1
+constexpr uint16_t bda_character_height = 0x85;  // EGA/VGA: scan lines of a character
+constexpr uint16_t bda_ega_control = 0x87;       // bit 7 keep video memory, bit 0 no cursor emulation
+constexpr uint16_t bda_ega_switches = 0x88;      // feature bits and switch settings
+constexpr uint16_t bda_vga_control = 0x89;       // bit 3 keep the palette at a mode set
+constexpr uint16_t bda_display_combination = 0x8A;  // index into the display combination table
 uint8_t bda8(uint16_t offset);
 uint16_t bda16(uint16_t offset);
 void set_bda8(uint16_t offset, uint8_t value);
