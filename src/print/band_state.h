@@ -20,3 +20,6 @@ struct BandState {
 };
 
 extern BandState band_state;
+
+// Gives the band buffers back to the far heap and clears the band state (a fresh start).
+void reset_band_state();

@@ -326,7 +326,8 @@ void preload_store_row(uint16_t& status) {
 
 void preload_replay(uint16_t key, uint16_t width, uint16_t end_row, uint16_t& not_found) {
     not_found = 1;
-    if (directory[0] == 0) return;
+    // A print decodes the file again, its rows going to the printer at the print's own size.
+    if (directory[0] == 0 || print_in_progress) return;
     const uint32_t scale_y = settings.scale_y_percent != 0 ? settings.scale_y_percent : 1;
     const uint32_t first_needed = uint32_t(view.clip_min_y) * 100 / scale_y;
     const uint16_t r = find_record(key);

@@ -2,8 +2,12 @@
 // output rows by the vertical scale, prepared once (placed, scaled, masked and translated
 // through colour_map), then drawn, dithered or printed for each output row inside the clip
 // rectangle. Afterwards the keyboard is polled and row_y moves on.
+#include <cstring>
+#include <vector>
+
 #include "console/console.h"
 #include "pc/video_bios.h"
+#include "print/band_state.h"
 #include "print/row_sink.h"
 #include "readers/error_codes.h"
 #include "readers/gif_reader.h"
@@ -87,7 +91,17 @@ void write_text_row(uint16_t screen_row, uint16_t x0, const uint8_t* chars, uint
 void output_row(uint16_t r, uint16_t first, uint16_t last, const uint8_t* pixels) {
     const uint16_t n = uint16_t(last - first + 1);
     if (print_in_progress) {
-        if (!text_rows() && print_row(pixels)) stop_requested = 1;
+        if (text_rows()) return;
+        // The printer takes rows of the job's full width: columns the picture does not reach
+        // (a window print of a picture narrower than the window) are paper.
+        static std::vector<uint8_t> full_row;
+        const uint8_t* row = pixels;
+        if (n < band_state.print_width) {
+            full_row.assign(band_state.print_width, 0xFF);
+            std::memcpy(full_row.data(), pixels, n);
+            row = full_row.data();
+        }
+        if (print_row(row)) stop_requested = 1;
         return;
     }
     const uint16_t screen_row = uint16_t(settings.window_offset_y + (r - view.pan_y));

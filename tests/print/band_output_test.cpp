@@ -139,7 +139,7 @@ TEST_F(BandOutputTest, EscStopsTheOutputAtOnce) {
 }
 
 TEST_F(BandOutputTest, RowsWithoutAJobAreRefused) {
-    band_state = BandState{};
+    reset_band_state();
     EXPECT_EQ(print_row(Bytes(8, 0).data()), 1);
     finish_last_band();
     EXPECT_TRUE(sent.empty());

@@ -66,7 +66,7 @@ class PrintCommandTest : public ViewerLoopTest {
         ViewerLoopTest::SetUp();
         reset_printer_table();
         reset_print_channel();
-        band_state = BandState{};
+        reset_band_state();
         settings.print_device[0] = 0;
         std::snprintf(settings.print_device, sizeof settings.print_device, "LPT1");
         pc::set_port_sink(pc::PortDevice::lpt1, [this](uint8_t b) {

@@ -33,7 +33,7 @@ class PrintJobTest : public ::testing::Test {
     }
     void TearDown() override {
         pc::set_port_sink(pc::PortDevice::lpt1, nullptr);
-        band_state = BandState{};
+        reset_band_state();
         reset_printer_table();
     }
 

@@ -42,7 +42,7 @@ class JobControlTest : public DosDriveTest {
             free_far(buffer);
             buffer = nullptr;
         }
-        band_state = BandState{};
+        reset_band_state();
         reset_printer_table();
         pc::set_port_sink(pc::PortDevice::lpt1, nullptr);
         DosDriveTest::TearDown();

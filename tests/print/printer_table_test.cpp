@@ -35,7 +35,7 @@ class PrinterTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_printer_table();
-        band_state = BandState{};
+        reset_band_state();
     }
     void TearDown() override { reset_printer_table(); }
 };
