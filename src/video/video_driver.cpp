@@ -22,8 +22,8 @@
 namespace {
 
 constexpr uint16_t signature_offset = 8;  // in the file; 108h in the segment
-constexpr uint16_t spec_number_offset = 16;
-constexpr uint8_t driver_spec_number = 4;
+constexpr uint16_t interface_version_offset = 16;
+constexpr uint8_t driver_interface_version = 4;
 constexpr char signature[] = "TARNQUIL";
 
 // Where the program puts what it hands the driver: the three row words, then the data.
@@ -116,7 +116,8 @@ const char* load_reason(uint16_t status) {
         case pc::dos_error::file_not_found: return "file not found\r\n";
         case driver_status_too_big:
         case driver_status_no_signature: return "invalid or too big\r\n";
-        case driver_status_wrong_spec: return "spec # incorrect\r\n";
+        // The program's own wording for a driver built for another interface version.
+        case driver_status_wrong_interface_version: return "spec # incorrect\r\n";
         default: return "load error\r\n";
     }
 }
@@ -132,10 +133,10 @@ uint16_t read_driver_file(const char* file_name) {
     if (status != 0) return status;
     if (close_status != 0) return close_status;
     // A file too short to hold the signature has none, whatever the area held before.
-    if (done < spec_number_offset + 1) return driver_status_no_signature;
+    if (done < interface_version_offset + 1) return driver_status_no_signature;
     const uint16_t present = driver_present();
     if (present == 1) return driver_status_no_signature;
-    if (present == 2) return driver_status_wrong_spec;
+    if (present == 2) return driver_status_wrong_interface_version;
     return 0;
 }
 
@@ -144,7 +145,7 @@ uint16_t read_driver_file(const char* file_name) {
 uint16_t driver_present() {
     const uint8_t* area = pc::driver_area();
     if (std::memcmp(area + signature_offset, signature, 8) != 0) return 1;
-    return area[spec_number_offset] == driver_spec_number ? 0 : 2;
+    return area[interface_version_offset] == driver_interface_version ? 0 : 2;
 }
 
 void unload_video_driver() {

@@ -8,7 +8,7 @@
 constexpr uint16_t driver_status_empty_name = 0x100;
 constexpr uint16_t driver_status_too_big = 0x104;
 constexpr uint16_t driver_status_no_signature = 0x10E;
-constexpr uint16_t driver_status_wrong_spec = 0x10F;
+constexpr uint16_t driver_status_wrong_interface_version = 0x10F;
 
 // Loads the driver named by settings.video_driver_name (an empty name unloads instead).
 // error_flag 0 on success, 1 on failure (the message is written, the name emptied).

@@ -8,15 +8,15 @@
 namespace {
 
 // A driver offering two modes (200h 640x480 and 201h 800x600, 256 colours) through 02h and
-// 03h. `spec` is the interface version byte, `size` pads the file to that many bytes,
+// 03h. `version` is the interface version byte, `size` pads the file to that many bytes,
 // `first_mode_code` replaces the answer to 02h (for a driver that runs away).
-std::string driver_source(int spec = 4, int size = 0, const std::string& first_mode_code = "") {
+std::string driver_source(int version = 4, int size = 0, const std::string& first_mode_code = "") {
     std::string s =
         "        org 100h\n"
         "        jmp short entry\n"
         "        times 8-($-$$) db 0\n"
         "        db 'TARNQUIL'\n"
-        "        db " + std::to_string(spec) + "\n"
+        "        db " + std::to_string(version) + "\n"
         "        times 32-($-$$) db 0\n"
         "entry:  cmp dl, 2\n"
         "        je first\n"
@@ -77,7 +77,7 @@ TEST_F(DriverRun, NameRulesAndLoadFailures) {
     assemble("home/MYDRV.VDR", driver_source());
     assemble("home/DRV/MYCARD.VDR", driver_source());
     assemble("DRV/LOCAL.VDR", driver_source());
-    assemble("home/SPEC3.VDR", driver_source(3));
+    assemble("home/VERSION3.VDR", driver_source(3));
     assemble("home/BIG.VDR", driver_source(4, 4096));
     assemble("home/FULL.VDR", driver_source(4, 4095));
     std::ofstream(dir_ / "home" / "NOSIG.VDR") << "not a driver at all, but long enough";
@@ -98,7 +98,7 @@ TEST_F(DriverRun, NameRulesAndLoadFailures) {
         {{"-m14", "-vfull"}, {}, 0},
         {{"-vnosig"}, {"C:\\LUMORA\\NOSIG.VDR: driver - invalid or too big", "-vnosig: invalid option"}, 1},
         {{"-vempty"}, {"C:\\LUMORA\\EMPTY.VDR: driver - invalid or too big", "-vempty: invalid option"}, 1},
-        {{"-vspec3"}, {"C:\\LUMORA\\SPEC3.VDR: driver - spec # incorrect", "-vspec3: invalid option"}, 1},
+        {{"-vversion3"}, {"C:\\LUMORA\\VERSION3.VDR: driver - spec # incorrect", "-vversion3: invalid option"}, 1},
         // -v alone unloads: the rebuilt table has no driver modes.
         {{"-m14", "-vmydrv", "-v"}, {"-m14: should be 13 or less", "-v: invalid option"}, 1},
         // A file that cannot be opened leaves the loaded driver in place, even an empty one.
@@ -106,8 +106,8 @@ TEST_F(DriverRun, NameRulesAndLoadFailures) {
          {"C:\\LUMORA\\NOTHERE.VDR: driver - file not found", "-vnothere: invalid option"}, 1},
         {{"-m14", "-vmydrv", "-vempty"}, {"C:\\LUMORA\\EMPTY.VDR: driver - invalid or too big", "-vempty: invalid option"}, 1},
         // A refused file that was read replaces it.
-        {{"-m14", "-vmydrv", "-vspec3"},
-         {"C:\\LUMORA\\SPEC3.VDR: driver - spec # incorrect", "-m14: should be 13 or less", "-vspec3: invalid option"}, 1},
+        {{"-m14", "-vmydrv", "-vversion3"},
+         {"C:\\LUMORA\\VERSION3.VDR: driver - spec # incorrect", "-m14: should be 13 or less", "-vversion3: invalid option"}, 1},
     };
     for (const Case& k : cases) {
         std::string joined;
