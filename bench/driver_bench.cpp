@@ -13,9 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/pipeline_view.h"
 #include "pipeline_bench.h"
-#include "readers/buffered_file.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
 #include "support/strings.h"
@@ -42,22 +40,6 @@ uint16_t dvesa_1024_entry() {
     return entry;
 }
 
-bool draw_fitted(const std::string& dos, uint16_t entry) {
-    open_input(dos.c_str(), at_eof, io_error, last_byte);
-    if (io_error) return false;
-    uint16_t failed = 0;
-    gif_read_header(0, failed);
-    if (!failed) {
-        mode_change_pending = 1;
-        size_view(entry, 3);
-        enter_view_at(0, 0);
-        key_queue[0] = 0;
-        gif_decode(1, failed);
-    }
-    close_input();
-    return failed == 0;
-}
-
 void BM_Fitted(benchmark::State& state, bool driver) {
     if (!have_fixture(state, kPhoto)) return;
     boot_once(file_type_gif);
@@ -65,7 +47,9 @@ void BM_Fitted(benchmark::State& state, bool driver) {
     const uint16_t entry = driver ? dvesa_1024_entry() : vga_256_colour_entry();
     if (entry == 0) return state.SkipWithError("no such mode");
     for (auto _ : state) {
-        if (!draw_fitted(dos, entry)) return state.SkipWithError("the reader failed");
+        if (!draw_file(dos, entry, true, [](uint16_t& failed) { gif_read_header(0, failed); },
+                       [](uint16_t& failed) { gif_decode(1, failed); }))
+            return state.SkipWithError("the reader failed");
     }
 }
 

@@ -17,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "common/pipeline_view.h"
 #include "pipeline_bench.h"
-#include "readers/buffered_file.h"
 #include "readers/gif_reader.h"
 #include "readers/image_info.h"
 
@@ -31,32 +29,14 @@ const Fixture kFixtures[] = {
     {"fax-2c.gif", "FAX.GIF"},
 };
 
-// Opens, reads the header, sets up the view as the viewer does and draws the file.
-bool draw_with_reader(const std::string& dos, bool fit) {
-    open_input(dos.c_str(), at_eof, io_error, last_byte);
-    if (io_error) return false;
-    uint16_t failed = 0;
-    gif_read_header(0, failed);
-    if (!failed) {
-        mode_change_pending = 1;
-        size_view(vga_256_colour_entry(), fit ? 3 : 1);
-        const uint16_t w = image_info.screen_width, h = image_info.screen_height;
-        enter_view_at(fit || w <= view.view_width ? 0 : uint16_t(w - view.view_width),
-                      fit || h <= view.view_height ? 0 : uint16_t(h - view.view_height));
-        key_queue[0] = 0;
-        gif_decode(1, failed);
-    }
-    close_input();
-    return failed == 0;
-}
-
 void BM_Reader(benchmark::State& state, const Fixture* f, bool fit) {
     if (!have_fixture(state, *f)) return;
     boot_once(file_type_gif);
     const std::string dos = dos_name(*f, "LGB");
     uint32_t rows = 0;
     for (auto _ : state) {
-        if (!draw_with_reader(dos, fit)) {
+        if (!draw_file(dos, vga_256_colour_entry(), fit, [](uint16_t& failed) { gif_read_header(0, failed); },
+                       [](uint16_t& failed) { gif_decode(1, failed); })) {
             state.SkipWithError("the reader failed");
             return;
         }

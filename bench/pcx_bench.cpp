@@ -19,9 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "common/pipeline_view.h"
 #include "pipeline_bench.h"
-#include "readers/buffered_file.h"
 #include "readers/image_info.h"
 #include "readers/pcx_reader.h"
 
@@ -79,25 +77,6 @@ double run_cpu_seconds(const std::vector<std::string>& args) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Opens, reads the header, sets up the view as the viewer does and draws the file.
-bool draw_with_reader(const std::string& dos, bool fit) {
-    open_input(dos.c_str(), at_eof, io_error, last_byte);
-    if (io_error) return false;
-    uint16_t failed = 0;
-    pcx_read_header(0, failed);
-    if (!failed) {
-        mode_change_pending = 1;
-        size_view(vga_256_colour_entry(), fit ? 3 : 1);
-        const uint16_t w = image_info.screen_width, h = image_info.screen_height;
-        enter_view_at(fit || w <= view.view_width ? 0 : uint16_t(w - view.view_width),
-                      fit || h <= view.view_height ? 0 : uint16_t(h - view.view_height));
-        key_queue[0] = 0;
-        pcx_decode(failed);
-    }
-    close_input();
-    return failed == 0;
-}
-
 void BM_Reader(benchmark::State& state, const Fixture* f, bool fit) {
     if (!have_fixture(state, *f)) return;
     boot_once(file_type_pcx);
@@ -105,7 +84,8 @@ void BM_Reader(benchmark::State& state, const Fixture* f, bool fit) {
     const std::string name = std::string(fit ? "reader_fit/" : "reader_100pct/") + f->file;
     for (auto _ : state) {
         const double start = process_cpu_seconds();
-        if (!draw_with_reader(dos, fit)) {
+        if (!draw_file(dos, vga_256_colour_entry(), fit, [](uint16_t& failed) { pcx_read_header(0, failed); },
+                       pcx_decode)) {
             state.SkipWithError("the reader failed");
             return;
         }

@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "common/pipeline_view.h"
 #include "common/scratch_directory.h"
 #include "console/console.h"
 #include "pc/machine.h"
+#include "readers/buffered_file.h"
+#include "readers/image_info.h"
 #include "settings/settings.h"
 #include "video/detect.h"
 #include "video/drawing.h"
@@ -69,6 +72,39 @@ inline void boot_once(uint8_t type) {
     video_mode_setup(0, error);
     report_errors = 1;
     file_type = type;
+}
+
+// Opens the file, reads its header with `read_header(failed)` and sets up the view and the
+// display mode as the viewer does, on table entry `entry`: the picture fitted to the screen
+// (prescale 3, "full"), or at 100 % panned to its bottom-right corner, so that every row
+// passes through the pipeline and the last ones are drawn. False, the file closed, on failure.
+template <typename ReadHeader>
+bool open_view(const std::string& dos, uint16_t entry, bool fit, ReadHeader read_header) {
+    open_input(dos.c_str(), at_eof, io_error, last_byte);
+    if (io_error) return false;
+    uint16_t failed = 0;
+    read_header(failed);
+    if (failed) {
+        close_input();
+        return false;
+    }
+    mode_change_pending = 1;
+    size_view(entry, fit ? 3 : 1);
+    const uint16_t w = image_info.screen_width, h = image_info.screen_height;
+    enter_view_at(fit || w <= view.view_width ? 0 : uint16_t(w - view.view_width),
+                  fit || h <= view.view_height ? 0 : uint16_t(h - view.view_height));
+    key_queue[0] = 0;
+    return true;
+}
+
+// open_view, the picture drawn by `decode(failed)` and the file closed.
+template <typename ReadHeader, typename Decode>
+bool draw_file(const std::string& dos, uint16_t entry, bool fit, ReadHeader read_header, Decode decode) {
+    if (!open_view(dos, entry, fit, read_header)) return false;
+    uint16_t failed = 0;
+    decode(failed);
+    close_input();
+    return failed == 0;
 }
 
 // The reader benchmarks time the VGA's own 256-colour mode, drawn by the packed-pixel code.

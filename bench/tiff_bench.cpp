@@ -7,7 +7,7 @@
 // Two views:
 //   fit    the picture scaled to the screen (prescale 3, "full"): every row is decoded and
 //          passed through the pipeline, which scales it and draws it;
-//   100%   the picture at 100 % panned to its bottom-left corner: compressed pictures are
+//   100%   the picture at 100 % panned to its bottom-right corner: compressed pictures are
 //          decoded from the strip that holds the first visible row (the fax pages are one
 //          strip or strips of many rows, so nearly every row is decoded, and only the last
 //          200 drawn), uncompressed ones read from that row on.
@@ -22,9 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "common/pipeline_view.h"
 #include "pipeline_bench.h"
-#include "readers/buffered_file.h"
 #include "readers/image_info.h"
 #include "readers/tiff_reader.h"
 
@@ -37,31 +35,15 @@ const Fixture kFixtures[] = {
     {"fax-none.tif", "NONE.TIF"}, {"fax-none-lsb.tif", "NONEL.TIF"}, {"photo-grey.tif", "GREY.TIF"},
 };
 
-// Opens the file, reads the header and sets up the view and the display mode as the viewer
-// does; the caller then decodes (again and again) and closes the file.
-bool prepare_reader(const std::string& dos, bool fit) {
-    open_input(dos.c_str(), at_eof, io_error, last_byte);
-    if (io_error) return false;
-    uint16_t failed = 0, count = 0;
-    tiff_read_header(0, 1, count, failed);
-    if (failed) {
-        close_input();
-        return false;
-    }
-    mode_change_pending = 1;
-    size_view(vga_256_colour_entry(), fit ? 3 : 1);
-    const uint16_t h = image_info.screen_height;
-    enter_view_at(0, fit || h <= view.view_height ? 0 : uint16_t(h - view.view_height));
-    key_queue[0] = 0;
-    return true;
-}
-
 // The decode call alone, the picture's file open and its display mode set up once: what is
 // timed is the strip walk, the decompression and the row pipeline.
 void BM_Reader(benchmark::State& state, const Fixture* f, bool fit) {
     if (!have_fixture(state, *f)) return;
     boot_once(file_type_tiff);
-    if (!prepare_reader(dos_name(*f, "LTB"), fit)) {
+    if (!open_view(dos_name(*f, "LTB"), vga_256_colour_entry(), fit, [](uint16_t& failed) {
+            uint16_t count = 0;
+            tiff_read_header(0, 1, count, failed);
+        })) {
         state.SkipWithError("the reader failed");
         return;
     }

@@ -54,10 +54,8 @@ std::string current_host_directory() {
 
 // The host entry in `directory` whose DOS name has this form; empty when none.
 std::string find_entry(const std::string& directory, const NameForm& form) {
-    for (const ShortName& entry : host_short_names(directory)) {
-        if (entry.form == form) return host_join(directory, entry.host_name);
-    }
-    return {};
+    std::string name = host_entry_with_form(directory, form);
+    return name.empty() ? name : host_join(directory, name);
 }
 
 // Walks `path` (host components separated by '/') from `directory`, appending each

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
+#include <utility>
 
 namespace pc {
 namespace {
@@ -61,15 +64,24 @@ std::string alias_characters(std::string_view text) {
     return out;
 }
 
-NameForm make_form(const std::string& name, const std::string& extension) {
+// The alias NAME~N.EXT: as much of `base` as leaves room for "~N", then the extension.
+NameForm alias_form(const std::string& base, const std::string& extension, unsigned n) {
+    char tail[12];
+    const int tail_size = std::snprintf(tail, sizeof tail, "~%u", n);
     NameForm form;
     form.fill(' ');
-    std::copy_n(name.begin(), std::min<size_t>(name.size(), 8), form.begin());
+    const size_t kept = std::min<size_t>(base.size(), 8 - size_t(tail_size));
+    std::copy_n(base.begin(), kept, form.begin());
+    std::copy_n(tail, tail_size, form.begin() + kept);
     std::copy_n(extension.begin(), std::min<size_t>(extension.size(), 3), form.begin() + 8);
     return form;
 }
 
-NameForm make_alias(const std::string& host, const std::set<NameForm>& taken) {
+// The lowest N free for the host name's alias. `next_n` keeps, per base and extension, the
+// N to start from: what is taken only grows, so every N below it stays taken, and a crowded
+// directory of like names does not try each N again for each name.
+NameForm make_alias(const std::string& host, const std::set<NameForm>& taken,
+                    std::map<std::pair<std::string, std::string>, unsigned>& next_n) {
     size_t start = host.find_first_not_of('.');
     std::string_view rest =
         start == std::string::npos ? std::string_view() : std::string_view(host).substr(start);
@@ -77,12 +89,28 @@ NameForm make_alias(const std::string& host, const std::set<NameForm>& taken) {
     std::string base = alias_characters(dot == std::string_view::npos ? rest : rest.substr(0, dot));
     std::string extension =
         dot == std::string_view::npos ? std::string() : alias_characters(rest.substr(dot + 1));
-    if (base.empty()) base = "_";
-    for (unsigned n = 1;; ++n) {
-        std::string tail = "~" + std::to_string(n);
-        NameForm form = make_form(base.substr(0, 8 - tail.size()) + tail, extension);
-        if (!taken.count(form)) return form;
+    if (base.empty()) base.push_back('_');
+    unsigned& n = next_n.try_emplace({base, extension}, 1u).first->second;
+    for (;; ++n) {
+        NameForm form = alias_form(base, extension, n);
+        if (!taken.count(form)) {
+            ++n;
+            return form;
+        }
     }
+}
+
+std::vector<std::string> host_entry_names(const std::string& host_directory) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(host_directory.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                names.emplace_back(entry->d_name);
+            }
+        }
+        closedir(dir);
+    }
+    return names;
 }
 
 }  // namespace
@@ -136,15 +164,7 @@ bool name_form_matches(const NameForm& pattern, const NameForm& name) {
 }
 
 std::vector<ShortName> host_short_names(const std::string& host_directory) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(host_directory.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-                names.emplace_back(entry->d_name);
-            }
-        }
-        closedir(dir);
-    }
+    std::vector<std::string> names = host_entry_names(host_directory);
     std::sort(names.begin(), names.end());
 
     std::vector<ShortName> result(names.size());
@@ -155,12 +175,31 @@ std::vector<ShortName> host_short_names(const std::string& host_directory) {
         result[i].host_name = names[i];
         fits[i] = host_name_fits(names[i], result[i].form) && taken.insert(result[i].form).second;
     }
+    std::map<std::pair<std::string, std::string>, unsigned> next_n;
     for (size_t i = 0; i < names.size(); ++i) {
         if (fits[i]) continue;
-        result[i].form = make_alias(names[i], taken);
+        result[i].form = make_alias(names[i], taken, next_n);
         taken.insert(result[i].form);
     }
     return result;
+}
+
+std::string host_entry_with_form(const std::string& host_directory, const NameForm& form) {
+    if (std::find(form.begin(), form.end(), '~') != form.end()) {
+        for (ShortName& entry : host_short_names(host_directory)) {
+            if (entry.form == form) return std::move(entry.host_name);
+        }
+        return {};
+    }
+    // Every alias holds a `~`, so this form can only be a host name shown unchanged: the
+    // first such name in byte order claims it. No alias need be made.
+    std::string found;
+    for (std::string& name : host_entry_names(host_directory)) {
+        if (name.size() > 12 || (!found.empty() && name >= found)) continue;
+        NameForm own;
+        if (host_name_fits(name, own) && own == form) found = std::move(name);
+    }
+    return found;
 }
 
 Device device_of_name(std::string_view last_component) {

@@ -30,6 +30,9 @@ struct ShortName {
 // alias NAME~N.EXT. Aliases are given in that order, each taking the lowest N free in the
 // directory, so they stay the same from run to run while the directory is unchanged.
 std::vector<ShortName> host_short_names(const std::string& host_directory);
+// The host name in the directory whose DOS name has this form (as host_short_names gives
+// them, without making every alias of a crowded directory); empty when none.
+std::string host_entry_with_form(const std::string& host_directory, const NameForm& form);
 
 // The reserved device behind a name (any letter case, any directory, extension and a
 // trailing colon ignored), or Device::none.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -241,6 +242,40 @@ TEST(ShortNames, CaseTwinsDoNotShareAName) {
     EXPECT_EQ(pc::name_form_text(list[0].form), "A.GIF");
     EXPECT_EQ(pc::name_form_text(list[1].form), "A~1.GIF");
     std::filesystem::remove_all(pattern);
+}
+
+// A crowded folder of like names: each alias takes the lowest number free (past one that a
+// host name holding a "~" claims), the prefix shortens from ~10 on, and every DOS name,
+// alias or not, leads back to its own host entry.
+TEST(ShortNames, CrowdedFolderOfLikeNames) {
+    char pattern[] = "/tmp/lumora_names_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    for (int n = 1; n <= 12; ++n) {
+        char name[40];
+        std::snprintf(name, sizeof name, "/picture number %02d.gif", n);
+        std::ofstream(dir + name) << "";
+    }
+    for (const char* name : {"/PICTUR~2.GIF", "/a.gif", "/A.GIF", "/readme.txt"}) std::ofstream(dir + name) << "";
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"picture number 01.gif", "PICTUR~1.GIF"}, {"picture number 02.gif", "PICTUR~3.GIF"},
+        {"picture number 08.gif", "PICTUR~9.GIF"}, {"picture number 09.gif", "PICTU~10.GIF"},
+        {"picture number 12.gif", "PICTU~13.GIF"}, {"PICTUR~2.GIF", "PICTUR~2.GIF"},
+        {"a.gif", "A~1.GIF"},                      {"readme.txt", "README.TXT"},
+    };
+    const auto list = pc::host_short_names(dir);
+    for (const auto& [host_name, dos_name] : expected) {
+        auto entry = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.host_name == host_name; });
+        ASSERT_NE(entry, list.end()) << host_name;
+        EXPECT_EQ(pc::name_form_text(entry->form), dos_name) << host_name;
+    }
+    for (const auto& entry : list) EXPECT_EQ(pc::host_entry_with_form(dir, entry.form), entry.host_name);
+    pc::NameForm absent;
+    ASSERT_TRUE(pc::parse_name_component("PICTUR~2.PCX", false, absent));
+    EXPECT_EQ(pc::host_entry_with_form(dir, absent), "");
+    ASSERT_TRUE(pc::parse_name_component("PICTURE.GIF", false, absent));
+    EXPECT_EQ(pc::host_entry_with_form(dir, absent), "");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(NameForms, WildcardPatternsAsDosExpandsThem) {
