@@ -56,7 +56,12 @@ bool keyboard_push(uint16_t scan_ascii) {
 
 void keyboard_clear() { poke16(bda, head_pointer, peek16(bda, tail_pointer)); }
 
-bool keyboard_empty() { return peek16(bda, head_pointer) == peek16(bda, tail_pointer); }
+// Asked before every row a picture decodes: the two pointers straight from the data area
+// (plain memory) rather than four byte reads through the address decoding.
+bool keyboard_empty() {
+    static const uint8_t* const pointers = memory_pointer(bda, head_pointer, 4);
+    return pointers[0] == pointers[2] && pointers[1] == pointers[3];
+}
 
 void set_input_pump(InputPump pump) { input_pump = std::move(pump); }
 

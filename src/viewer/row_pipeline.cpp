@@ -173,10 +173,12 @@ void output_rows(uint64_t& r0, uint64_t& r1) {
 }
 
 void draw_visible_rows() {
-    uint16_t first, last;
-    if (!visible_columns(first, last)) return;
+    // Most rows of a reduced picture fall on no output row: that is asked first.
     uint64_t r0, r1;
     output_rows(r0, r1);
+    if (r0 >= r1) return;
+    uint16_t first, last;
+    if (!visible_columns(first, last)) return;
     bool prepared = false;
     const bool dither = dither_active && !text_rows();
     for (uint64_t r = r0; r < r1; ++r) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "readers/image_info.h"
 #include "settings/settings.h"
@@ -35,6 +36,33 @@ uint32_t placed_end(uint8_t bytes_per_pixel) {
     return std::min(end, buffer_pixels(bytes_per_pixel));
 }
 
+// The source column of each of the n output columns from `first` on when reducing to sx %
+// (below 100). A view shows many rows at one scale, so the columns are worked out once
+// for it and kept.
+const uint32_t* reduced_columns(uint16_t first, uint32_t n, uint32_t sx) {
+    static std::vector<uint32_t> columns;
+    static uint32_t made_first = 0, made_sx = 0;
+    if (columns.size() == n && made_first == first && made_sx == sx) return columns.data();
+    columns.resize(n);
+    made_first = first;
+    made_sx = sx;
+    const uint32_t whole = 100 / sx;
+    const uint32_t fraction = (100 % sx) * 65536 / sx;
+    const uint32_t product = uint32_t(first) * fraction;
+    uint32_t position = uint32_t(first) * whole + (product >> 16);
+    uint32_t running = product & 0xFFFF;
+    for (uint32_t k = 0; k < n; ++k) {
+        columns[k] = position;
+        position += whole;
+        running += fraction;
+        if (running >= 65536) {
+            running -= 65536;
+            ++position;
+        }
+    }
+    return columns.data();
+}
+
 template <int B>
 void copy_pixel(uint32_t to, uint32_t from) {
     std::memcpy(row_buffer + to * B, row_buffer + from * B, B);
@@ -59,20 +87,8 @@ void scale_pixels(uint16_t first, uint16_t last) {
             copy_pixel<B>(k, s - s0);
         }
     } else {
-        const uint32_t whole = 100 / sx;
-        const uint32_t fraction = (100 % sx) * 65536 / sx;
-        const uint32_t product = uint32_t(first) * fraction;
-        uint32_t position = uint32_t(first) * whole + (product >> 16);
-        uint32_t running = product & 0xFFFF;
-        for (uint32_t k = 0; k < n; ++k) {
-            copy_pixel<B>(k, position);
-            position += whole;
-            running += fraction;
-            if (running >= 65536) {
-                running -= 65536;
-                ++position;
-            }
-        }
+        const uint32_t* column = reduced_columns(first, n, sx);
+        for (uint32_t k = 0; k < n; ++k) copy_pixel<B>(k, column[k]);
     }
 }
 
