@@ -1,9 +1,12 @@
 // Modified Huffman and Group 3 one-dimensional rows: white and black runs in turn, each
 // made of make-up codes and one terminating code. row_buffer is not cleared between rows:
 // a row that ends short keeps, beyond its last run, what the row before left there.
+// The runs of a row the pipeline does not show are noted instead of drawn; they are drawn
+// only when a shown or short row would build on them, or the strip ends.
 #include "readers/ccitt_1d.h"
 
 #include <cstring>
+#include <utility>
 
 #include "readers/ccitt_bits.h"
 #include "viewer/row_interface.h"
@@ -16,10 +19,42 @@ enum class RowEnd : uint8_t { complete, last_row, strip_over };
 
 RowEnd fault(uint32_t x, uint16_t width) { return x >= width ? RowEnd::last_row : RowEnd::strip_over; }
 
+// The runs of a row, from column 0 on: each run's end, with 8000h for a white run (runs
+// of 0 are left out).
+struct NotedRuns {
+    uint16_t run[ccitt_row_limit];
+    uint32_t count = 0;
+
+    void draw() {
+        uint32_t x = 0;
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t end = run[k] & 0x7FFFu;
+            ccitt_fill(row_buffer + x, uint8_t(run[k] >> 15), end - x);
+            x = end;
+        }
+        count = 0;
+    }
+};
+static_assert(ccitt_white == 1 && ccitt_black == 0 && ccitt_row_limit < 0x8000);
+NotedRuns noted[2];
+NotedRuns* undrawn = &noted[0];  // the last row not drawn that covered the width
+NotedRuns* current = &noted[1];  // the row being decoded, when it is not shown
+
+// Draws the run at x (x + run stays below ccitt_row_limit), or notes it at `out`.
+template <bool Draw>
+inline void put_run(uint16_t*& out, uint32_t x, int black, uint32_t run) {
+    if (Draw) {
+        ccitt_fill(row_buffer + x, black ? ccitt_black : ccitt_white, run);
+    } else if (run != 0) {
+        *out++ = uint16_t((x + run) | (black ? 0u : 0x8000u));
+    }
+}
+
 // Some writers end a row with a make-up code and no terminating code before the EOL; the
 // run is drawn all the same (it was checked against the row limit when it was added).
-void end_pending_run(uint32_t& x, uint32_t& run, int black) {
-    ccitt_fill(row_buffer + x, black ? ccitt_black : ccitt_white, run);
+template <bool Draw>
+void end_pending_run(uint16_t*& out, uint32_t& x, uint32_t& run, int black) {
+    put_run<Draw>(out, x, black, run);
     x += run;
     run = 0;
 }
@@ -31,9 +66,12 @@ bool at_eol(CcittBits& bits) { return bits.want(11) && bits.peek(11) == 0; }
 // while they stay below ccitt_row_limit; the pipeline shows the first `width` pixels.
 // Rows without EOLs (`rows_end_at_width`) end at the width instead, without the byte
 // alignment of modified Huffman, and an EOL that follows one all the same is its end.
-RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width, bool rows_end_at_width) {
+// Unless drawn, the row's runs are noted from `out` on. x ends as the columns it covered.
+template <bool Draw>
+RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width, bool rows_end_at_width, uint16_t*& out,
+                  uint32_t& x) {
     const CcittTree* trees[2] = {&ccitt_tree(0), &ccitt_tree(1)};
-    uint32_t x = 0;
+    x = 0;
     uint32_t run = 0;
     int black = 0;
     for (;;) {
@@ -41,7 +79,7 @@ RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width, bool rows_end
         if (value < 64) {
             run += value;
             if (x + run >= ccitt_row_limit) return fault(x, width);
-            ccitt_fill(row_buffer + x, black ? ccitt_black : ccitt_white, run);
+            put_run<Draw>(out, x, black, run);
             x += run;
             run = 0;
             black ^= 1;
@@ -54,10 +92,10 @@ RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width, bool rows_end
             run += value;
             if (x + run >= ccitt_row_limit) return fault(x, width);
         } else if (value == ccitt_value::eol) {
-            end_pending_run(x, run, black);
+            end_pending_run<Draw>(out, x, run, black);
             return RowEnd::complete;
         } else if (value == ccitt_value::fill) {
-            end_pending_run(x, run, black);
+            end_pending_run<Draw>(out, x, run, black);
             // Zeros up to the one that closes the EOL; data that end inside them end the
             // strip, keeping a row whose pixels are all there.
             return bits.skip_to_one() ? RowEnd::complete : fault(x, width);
@@ -71,8 +109,9 @@ RowEnd decode_row(CcittBits& bits, CcittMode mode, uint16_t width, bool rows_end
 
 }  // namespace
 
-void ccitt_1d_strip(CcittMode mode, uint16_t fill_order, uint32_t rows_per_strip, uint16_t width,
-                    uint16_t height) {
+namespace {
+
+void decode_strip(CcittMode mode, uint16_t fill_order, uint32_t rows_per_strip, uint16_t width, uint16_t height) {
     CcittBits bits;
     bits.start(fill_order);
     // Group 3 data begin with an EOL (after any fill bits), and their rows end at EOLs.
@@ -88,11 +127,36 @@ void ccitt_1d_strip(CcittMode mode, uint16_t fill_order, uint32_t rows_per_strip
     uint32_t rows_done = 0;
     for (;;) {
         if (mode == CcittMode::modified_huffman) bits.align();
-        RowEnd end = decode_row(bits, mode, width, rows_end_at_width);
+        const bool shown = row_wanted();
+        if (shown) undrawn->draw();
+        uint16_t* out = current->run;
+        uint32_t x = 0;
+        const RowEnd end = shown ? decode_row<true>(bits, mode, width, rows_end_at_width, out, x)
+                                 : decode_row<false>(bits, mode, width, rows_end_at_width, out, x);
+        if (!shown) {
+            current->count = uint32_t(out - current->run);
+            // A row that covers the width hides the undrawn one before it; a shorter one
+            // shows part of it.
+            if (x >= width) {
+                std::swap(undrawn, current);
+            } else {
+                undrawn->draw();
+                current->draw();
+            }
+        }
         if (end == RowEnd::strip_over) return;
         put_image_row();
         ++rows_done;
         if (end == RowEnd::last_row) return;
         if (row_y >= height || rows_done >= rows_per_strip || stop_requested || image_done) return;
     }
+}
+
+}  // namespace
+
+void ccitt_1d_strip(CcittMode mode, uint16_t fill_order, uint32_t rows_per_strip, uint16_t width,
+                    uint16_t height) {
+    decode_strip(mode, fill_order, rows_per_strip, width, height);
+    // row_buffer ends as if every row had been drawn.
+    undrawn->draw();
 }

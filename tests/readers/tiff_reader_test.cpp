@@ -567,6 +567,35 @@ TEST_F(TiffReaderTest, HandCodedCcittRows) {
     }
 }
 
+TEST_F(TiffReaderTest, ShortGroup3RowKeepsWhatTheRowsAboveItLeftThoughTheyWereNotShown) {
+    // Group 3 with EOLs, 8 wide; a row ended early by its EOL keeps the pixels beyond its
+    // end from the rows above. The view starts at row `pan_y`: the rows above it are
+    // decoded, not shown.
+    const std::string eol = "000000000001", w0 = "00110101", w3 = "1000", b1 = "010", b2 = "11", b8 = "000101";
+    struct Case {
+        uint16_t height, pan_y;
+        std::string bits;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        // W3 B2 W3 | W0 B1, short.
+        {2, 1, eol + w3 + b2 + w3 + eol + w0 + b1 + eol, {0, 1, 1, 0, 0, 1, 1, 1}},
+        // W0 B8 | W3, short | W0 B1, short.
+        {3, 2, eol + w0 + b8 + eol + w3 + eol + w0 + b1 + eol, {0, 1, 1, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::vector<uint8_t> strip((c.bits.size() + 7) / 8);
+        for (size_t i = 0; i < c.bits.size(); ++i)
+            if (c.bits[i] == '1') strip[i / 8] |= uint8_t(0x80 >> (i % 8));
+        std::vector<Tag> tags = {{256, 3, 1, 8}, {257, 3, 1, c.height}, {259, 3, 1, 3}, {273, 4, 1, 8}};
+        ASSERT_EQ(draw_bytes(make_tiff(false, {tags}, strip), c.pan_y), 0) << c.pan_y;
+        std::vector<int> got;
+        for (int x = 0; x < 8; ++x) got.push_back(screen_colour(x, 0) != 0);
+        EXPECT_EQ(got, c.shown) << "view from row " << c.pan_y;
+    }
+}
+
 TEST_F(TiffReaderTest, Group4RowsEqualToTheRowAboveAreV0Codes) {
     // Row 0: H W2 B3 (001 0111 10), then V0 to the row end (the white line above has its
     // only changing element there). Rows 1-3: V0 V0 V0, each repeating the changes at 2 and
