@@ -55,7 +55,8 @@ ModeCode read_mode(CcittBits& bits) {
     bits.top_up();
     if (bits.count >= 7) {
         ModeCode m = mode_table.entry[bits.peek(7)];
-        bits.drop(m.length);
+        bits.acc <<= m.length;  // at most 7 bits
+        bits.count -= m.length;
         return m;
     }
     // Near the end of the data: bit by bit, so that no byte past the code is asked for.
@@ -73,6 +74,17 @@ ModeCode read_mode(CcittBits& bits) {
 // One run of the horizontal mode: make-up codes and a terminating code. False for any
 // other code word.
 bool read_run(CcittBits& bits, const CcittTree& tree, uint32_t& run) {
+    // Most runs are one terminating code that the first bits tell.
+    bits.top_up();
+    if (bits.count >= 13) {
+        const CcittLookup& first = tree.first_bits[bits.acc >> (64 - ccitt_lookup_bits)];
+        if (first.target >= ccitt_leaf && first.target < ccitt_leaf + 64) {
+            bits.acc <<= first.used;
+            bits.count -= first.used;
+            run = uint32_t(first.target - ccitt_leaf);
+            return true;
+        }
+    }
     run = 0;
     for (;;) {
         uint16_t value = bits.decode(tree);
@@ -163,6 +175,7 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
             const uint32_t b1 = ref[b1_at];
             if (m.mode == Mode::pass) {
                 a0 = int32_t(ref[b1_at + 1]);
+                pb = b1_at + 2;  // the changes up to b2 are not right of a0
             } else {
                 int32_t a1 = int32_t(b1) + m.offset;
                 if (a1 < int32_t(start)) a1 = int32_t(start);
@@ -170,6 +183,7 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
                 changes[n++] = uint16_t(a1);
                 a0 = a1;
                 c ^= 1;
+                if (a1 >= int32_t(b1)) pb = b1_at + 1;  // b1 is not right of a0
             }
             if (a0 < int32_t(width)) skip_changes_to(ref, pb, a0);
         }
