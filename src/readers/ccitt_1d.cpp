@@ -29,7 +29,7 @@ struct NotedRuns {
         uint32_t x = 0;
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t end = run[k] & 0x7FFFu;
-            ccitt_fill(row_buffer + x, uint8_t(run[k] >> 15), end - x);
+            fill_bytes(row_buffer + x, uint8_t(run[k] >> 15), end - x);
             x = end;
         }
         count = 0;
@@ -44,7 +44,7 @@ NotedRuns* current = &noted[1];  // the row being decoded, when it is not shown
 template <bool Draw>
 inline void put_run(uint16_t*& out, uint32_t x, int black, uint32_t run) {
     if (Draw) {
-        ccitt_fill(row_buffer + x, black ? ccitt_black : ccitt_white, run);
+        fill_bytes(row_buffer + x, black ? ccitt_black : ccitt_white, run);
     } else if (run != 0) {
         *out++ = uint16_t((x + run) | (black ? 0u : 0x8000u));
     }

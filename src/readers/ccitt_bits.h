@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "readers/buffered_file.h"
+#include "readers/byte_fill.h"
 #include "readers/ccitt_codes.h"
 
 // Byte -> byte with its bits in reading order: the byte itself for fill order 1 (most
@@ -116,30 +117,6 @@ struct CcittBits {
         }
     }
 };
-
-// Sets n pixels: short runs (the most common in a fax) with word stores that stay within
-// the run (the last word of a run overlaps the one before it rather than going past the
-// run's end), long ones with memset.
-inline void ccitt_fill(uint8_t* p, uint8_t colour, uint32_t n) {
-    if (n >= 32) {
-        std::memset(p, colour, n);
-        return;
-    }
-    const uint64_t pattern = uint64_t(colour) * 0x0101010101010101ull;
-    if (n >= 8) {
-        uint8_t* const end = p + n;
-        for (; p + 8 < end; p += 8) std::memcpy(p, &pattern, 8);
-        std::memcpy(end - 8, &pattern, 8);
-    } else if (n >= 4) {
-        std::memcpy(p, &pattern, 4);
-        std::memcpy(p + n - 4, &pattern, 4);
-    } else if (n >= 2) {
-        std::memcpy(p, &pattern, 2);
-        std::memcpy(p + n - 2, &pattern, 2);
-    } else if (n == 1) {
-        *p = colour;
-    }
-}
 
 // Pixel values of the bilevel decoders.
 constexpr uint8_t ccitt_white = 1;

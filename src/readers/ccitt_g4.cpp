@@ -114,11 +114,11 @@ void draw_changes(const uint16_t* changes, uint32_t n, uint16_t width) {
     uint32_t x = 0;
     uint8_t colour = ccitt_white;
     for (uint32_t k = 0; k < n; ++k) {
-        ccitt_fill(row_buffer + x, colour, changes[k] - x);
+        fill_bytes(row_buffer + x, colour, changes[k] - x);
         x = changes[k];
         colour ^= 1;
     }
-    ccitt_fill(row_buffer + x, colour, width - x);
+    fill_bytes(row_buffer + x, colour, width - x);
 }
 
 void end_list(uint16_t* list, uint32_t n, uint16_t width) {

@@ -6,10 +6,12 @@
 #include "readers/pcx_reader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "console/console.h"
 #include "readers/buffered_file.h"
+#include "readers/byte_fill.h"
 #include "readers/error_codes.h"
 #include "readers/image_info.h"
 #include "settings/settings.h"
@@ -212,9 +214,36 @@ bool decode_buffered_line() {
     const uint32_t line_end = pcx_bytes_per_line;
     const uint32_t stored_end = std::min<uint32_t>(line_end, row_buffer_size);
     bool complete = false;
+    // Codes far enough from the line's end (and from the end of what row_buffer holds) that
+    // neither a byte nor a run of up to 63 can reach it: no bounds to check for each. A
+    // stretch of bytes ends at the first run, after which the room is worked out again.
+    const uint32_t safe_end = std::min(line_end, stored_end);
+    if (safe_end > 64 && at < safe_end - 64) {
+        uint8_t* out = row_buffer + at;
+        uint8_t* const out_limit = row_buffer + (safe_end - 64);
+        for (;;) {
+            const ptrdiff_t room = std::min<ptrdiff_t>(out_limit - out, end - p - 1);
+            if (room <= 0) break;
+            const uint8_t* const stop = p + room;
+            while (p < stop) {
+                const uint8_t v = *p;
+                if (v < 0xC0) {  // a byte below C0h stands for itself
+                    *out++ = v;
+                    ++p;
+                    continue;
+                }
+                const uint32_t count = v & 0x3Fu;
+                fill_bytes(out, p[1], count);
+                out += count;
+                p += 2;
+                break;
+            }
+        }
+        at = uint32_t(out - row_buffer);
+    }
     while (p < end) {
         const uint8_t v = *p;
-        if ((v & 0xC0) != 0xC0) {
+        if (v < 0xC0) {  // a byte below C0h stands for itself
             if (at < stored_end) row_buffer[at] = v;
             ++p;
             if (++at == line_end) {
@@ -232,7 +261,7 @@ bool decode_buffered_line() {
         if (span == 1) {
             if (at < stored_end) row_buffer[at] = value;
         } else if (span > 1 && at < stored_end) {
-            std::memset(row_buffer + at, value, std::min(span, stored_end - at));
+            fill_bytes(row_buffer + at, value, std::min(span, stored_end - at));
         }
         at += span;
         if (at == line_end) {
