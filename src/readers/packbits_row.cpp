@@ -22,20 +22,24 @@ void packbits_bytes(uint8_t* dst, uint16_t wanted, const uint8_t* order) {
         if (n < 128) {
             uint16_t take = uint16_t(n + 1);
             if (take > wanted - done) take = uint16_t(wanted - done);
-            read_input_bytes(dst + done, take);
-            if (reorder)
-                for (uint16_t k = 0; k < take; ++k) dst[done + k] = order[dst[done + k]];
+            if (dst == nullptr) {
+                skip_input_bytes(take);
+            } else {
+                read_input_bytes(dst + done, take);
+                if (reorder)
+                    for (uint16_t k = 0; k < take; ++k) dst[done + k] = order[dst[done + k]];
+            }
             done = uint16_t(done + take);
         } else if (n > 128) {
             const uint8_t value = order[next_byte_value()];
             uint16_t repeat = uint16_t(257 - n);
             if (repeat > wanted - done) repeat = uint16_t(wanted - done);
-            std::memset(dst + done, value, repeat);
+            if (dst != nullptr) std::memset(dst + done, value, repeat);
             done = uint16_t(done + repeat);
         }
     }
     // Data that end early leave the rest of the row as 0.
-    if (done < wanted) std::memset(dst + done, 0, wanted - done);
+    if (dst != nullptr && done < wanted) std::memset(dst + done, 0, wanted - done);
 }
 
 void packbits_row(uint16_t width) {

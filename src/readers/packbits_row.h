@@ -8,5 +8,5 @@
 void packbits_row(uint16_t width);
 // Decodes `wanted` bytes of a row into dst, each byte passed through `order` (the fill
 // order's byte table) before it is interpreted. The rest of a run that goes past the row
-// is not read.
+// is not read. A null dst passes over the row's bytes without keeping them.
 void packbits_bytes(uint8_t* dst, uint16_t wanted, const uint8_t* order);

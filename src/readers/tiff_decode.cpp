@@ -79,7 +79,7 @@ void packbits_strip(uint32_t bytes_per_row) {
     const uint16_t count = uint16_t(tiff_samples_per_pixel * info.image_width);
     for (uint32_t k = 0; k < tiff_rows_per_strip && row_y < info.image_height && !should_stop(); ++k) {
         if (!row_wanted()) {
-            packbits_bytes(row_bytes, uint16_t(bytes_per_row), order);
+            packbits_bytes(nullptr, uint16_t(bytes_per_row), order);
         } else if (tiff_bits_per_sample == 1 && tiff_samples_per_pixel == 1 && tiff_fill_order != 2) {
             packbits_row(info.image_width);
         } else {

@@ -65,6 +65,10 @@ bool prepare_row(uint16_t first, uint16_t last) {
     }
     if (rgb) convert_rgb_to_332();
     place_row(1);
+    // A reduced row without transparency is scaled and translated in one pass.
+    if (!text_rows() && !image_info.transparency_on && bytes == 1 &&
+        scale_reduced_row_through(first, last, colour_map))
+        return true;
     scale_row(first, last, 1);
     if (!text_rows()) {
         if (image_info.transparency_on)

@@ -147,6 +147,16 @@ void scale_row(uint16_t first, uint16_t last, uint8_t bytes_per_pixel) {
         scale_pixels<1>(first, last);
 }
 
+bool scale_reduced_row_through(uint16_t first, uint16_t last, const uint8_t* map) {
+    const uint32_t sx = scale_x();
+    if (sx >= 100) return false;
+    const uint32_t n = uint32_t(last) - first + 1;
+    const uint32_t* column = reduced_columns(first, n, sx);
+    // Forward in place: output k takes column[k] >= k, never a pixel already written.
+    for (uint32_t k = 0; k < n; ++k) row_buffer[k] = map[row_buffer[column[k]]];
+    return true;
+}
+
 void convert_rgb_to_332() {
     const uint16_t w = source_pixels();
     for (uint32_t i = 0; i < w; ++i) {

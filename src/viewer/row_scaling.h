@@ -26,6 +26,9 @@ bool visible_columns(uint16_t& first, uint16_t& last);
 void place_row(uint8_t bytes_per_pixel);
 // Point-samples output columns first..last of the placed row to the buffer start.
 void scale_row(uint16_t first, uint16_t last, uint8_t bytes_per_pixel);
+// The same for one byte a pixel, each output pixel translated through `map` as it is
+// taken, when the row is reduced; false (nothing done) at other scales.
+bool scale_reduced_row_through(uint16_t first, uint16_t last, const uint8_t* map);
 
 // True-colour triplets to 3-3-2 indices, or to the direct-colour display's pixels.
 void convert_rgb_to_332();

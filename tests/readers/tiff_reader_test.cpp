@@ -2,6 +2,7 @@
 // in place and at offsets in both byte orders, the strip table, colour tables, the
 // information screen and the error messages; and the decode call's strip rules.
 #include <filesystem>
+#include <utility>
 
 #include "readers/ccitt_codes.h"
 #include "run/memory_blocks.h"
@@ -444,13 +445,17 @@ std::vector<uint8_t> spoil_strips(std::vector<uint8_t> bytes, uint32_t table_at,
 TEST_F(TiffReaderTest, ViewStartingAtRow500ReadsFromTheStripThatHoldsIt) {
     // 64 rows per strip: row 500 lies in strip 8 (rows 448-511). Strips 1-7 point beyond the
     // end of the file, so reading any of them would fail with "File Seek Error".
-    for (int compression :
-         {COMPRESSION_NONE, COMPRESSION_CCITTFAX4, COMPRESSION_CCITTRLE, COMPRESSION_PACKBITS}) {
+    // The rows of strip 8 above row 500 are passed over, also in fill order 2.
+    const std::pair<int, int> codings[] = {{COMPRESSION_NONE, 1},     {COMPRESSION_CCITTFAX4, 1},
+                                           {COMPRESSION_CCITTRLE, 1}, {COMPRESSION_PACKBITS, 1},
+                                           {COMPRESSION_PACKBITS, 2}, {COMPRESSION_CCITTFAX3, 2}};
+    for (const auto& [compression, fill_order] : codings) {
         SetUp();
         TiffPicture p;
         p.width = 100;
         p.height = 800;
         p.compression = compression;
+        p.fill_order = fill_order;
         p.photometric = PHOTOMETRIC_MINISWHITE;
         p.rows_per_strip = 64;
         p.pixels = tiff_test_samples(p.width, p.height, 1, 1, 5);
