@@ -146,19 +146,35 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
         uint32_t n = 0;
         while (a0 < int32_t(width)) {
             const ModeCode m = read_mode(bits);
-            const uint32_t start = a0 < 0 ? 0 : uint32_t(a0);
-            if (m.mode == Mode::end_of_data || n + 2 > changes_capacity) {
+            if (n + 2 > changes_capacity) {
                 stop_requested = 1;
                 return;
             }
-            if (m.mode == Mode::horizontal) {
+            // b1: the first changing element right of a0 of the colour opposite to c. Changes
+            // to black stand at even places of the list (the row starts white).
+            const uint32_t b1_at = pb + ((pb ^ c ^ 1u) & 1u);
+            const int32_t b1 = int32_t(ref[b1_at]);
+            if (m.mode == Mode::vertical) {
+                // The most common codes. b1 is right of a0, so only a code to its left can
+                // fall on or before a0: a1 is then kept at a0 (and at 0).
+                int32_t a1 = b1 + m.offset;
+                if (a1 <= a0) a1 = a0 < 0 ? 0 : a0;
+                if (a1 > int32_t(width)) a1 = int32_t(width);
+                changes[n++] = uint16_t(a1);
+                a0 = a1;
+                c ^= 1;
+                if (a1 >= b1) pb = b1_at + 1;  // b1 is not right of a0
+            } else if (m.mode == Mode::pass) {
+                a0 = int32_t(ref[b1_at + 1]);
+                pb = b1_at + 2;  // the changes up to b2 are not right of a0
+            } else if (m.mode == Mode::horizontal) {
                 uint32_t runs[2];
                 if (!read_run(bits, *trees[c == ccitt_black], runs[0]) ||
                     !read_run(bits, *trees[c != ccitt_black], runs[1])) {
                     stop_requested = 1;
                     return;
                 }
-                uint32_t at = start;
+                uint32_t at = a0 < 0 ? 0 : uint32_t(a0);
                 for (uint32_t run : runs) {
                     uint32_t end = at + run < width ? at + run : width;
                     changes[n++] = uint16_t(end);
@@ -166,24 +182,9 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
                     c ^= 1;
                 }
                 a0 = int32_t(at);
-                if (a0 < int32_t(width)) skip_changes_to(ref, pb, a0);
-                continue;
-            }
-            // b1: the first changing element right of a0 of the colour opposite to c. Changes
-            // to black stand at even places of the list (the row starts white).
-            const uint32_t b1_at = pb + ((pb & 1) != (c == ccitt_black ? 1u : 0u));
-            const uint32_t b1 = ref[b1_at];
-            if (m.mode == Mode::pass) {
-                a0 = int32_t(ref[b1_at + 1]);
-                pb = b1_at + 2;  // the changes up to b2 are not right of a0
             } else {
-                int32_t a1 = int32_t(b1) + m.offset;
-                if (a1 < int32_t(start)) a1 = int32_t(start);
-                if (a1 > int32_t(width)) a1 = int32_t(width);
-                changes[n++] = uint16_t(a1);
-                a0 = a1;
-                c ^= 1;
-                if (a1 >= int32_t(b1)) pb = b1_at + 1;  // b1 is not right of a0
+                stop_requested = 1;
+                return;
             }
             if (a0 < int32_t(width)) skip_changes_to(ref, pb, a0);
         }
