@@ -56,21 +56,30 @@ void drop_extra_samples(uint16_t width) {
         for (uint16_t c = 0; c < kept; ++c) row_buffer[x * kept + c] = row_buffer[x * all + c];
 }
 
-// Uncompressed rows up to the strip's end.
-void uncompressed_strip(uint32_t strip_end) {
+// Uncompressed rows up to the strip's end. `seek_first` (not 0xFFFFFFFF): where the strip
+// starts, to be sought only when one of its rows is shown; false when that seek fails.
+constexpr uint32_t positioned = 0xFFFFFFFF;
+bool uncompressed_strip(uint32_t strip_end, uint32_t seek_first) {
     const ImageInfo& info = image_info;
     const uint16_t count = uint16_t(tiff_samples_per_pixel * info.image_width);
     const uint32_t bytes = (uint32_t(tiff_bits_per_sample) * count + 7) / 8;
+    // Rows the scale drops are passed over unread, a run of them in one skip.
+    uint32_t passed_over = 0;
     while (row_y < strip_end && row_y < info.image_height && !should_stop()) {
-        // Rows the scale drops are passed over unread.
         if (row_wanted()) {
+            if (seek_first != positioned && !seek_to(seek_first)) return false;
+            seek_first = positioned;
+            if (passed_over != 0) skip_input_bytes(passed_over);
+            passed_over = 0;
             unpack_samples(tiff_fill_order, tiff_bits_per_sample, count);
             drop_extra_samples(info.image_width);
         } else {
-            skip_input_bytes(bytes);
+            passed_over += bytes;
         }
         put_image_row();
     }
+    if (passed_over != 0 && seek_first == positioned) skip_input_bytes(passed_over);
+    return true;
 }
 
 void packbits_strip(uint32_t bytes_per_row) {
@@ -128,7 +137,11 @@ void tiff_decode(uint16_t& failed) {
 
     while (row_y < info.image_height && strip <= tiff_strip_count && !should_stop()) {
         const uint32_t offset = strip_offsets[strip - 1];
-        if (!seek_to(offset)) {
+        // An uncompressed strip inside the file is sought only when a row of it is shown
+        // (a reduced picture of many small strips passes over most of them unread).
+        const bool seek_later =
+            tiff_compression == tiff_compressions::none && row_y >= first_row && offset <= input_file.file_size;
+        if (!seek_later && !seek_to(offset)) {
             failed = 1;
             return;
         }
@@ -142,7 +155,11 @@ void tiff_decode(uint16_t& failed) {
                     }
                     row_y = uint16_t(first_row);
                 }
-                uncompressed_strip(strip_end > 0xFFFF ? 0xFFFF : uint32_t(strip_end));
+                if (!uncompressed_strip(strip_end > 0xFFFF ? 0xFFFF : uint32_t(strip_end),
+                                        seek_later ? offset : positioned)) {
+                    failed = 1;
+                    return;
+                }
                 break;
             case tiff_compressions::modified_huffman:
             case tiff_compressions::group3:

@@ -159,8 +159,9 @@ bool output_dithered(uint16_t r, uint16_t first, uint16_t last) {
 // The output rows r0 .. r1 - 1 that row y falls on, inside the clip rectangle; none when
 // r0 >= r1.
 void output_rows(uint64_t& r0, uint64_t& r1) {
-    const uint64_t y = row_y;
-    const uint64_t sy = scale_y();
+    // Both below 65536: the products fit 32 bits.
+    const uint32_t y = row_y;
+    const uint32_t sy = scale_y();
     if (sy == 100) {
         r0 = y;
         r1 = y + 1;
