@@ -53,6 +53,12 @@ constexpr ModeTable mode_table;
 
 ModeCode read_mode(CcittBits& bits) {
     bits.top_up();
+    // V0, a single 1 bit, is the code most rows are made of.
+    if (bits.count >= 1 && int64_t(bits.acc) < 0) {
+        bits.acc <<= 1;
+        bits.count -= 1;
+        return {Mode::vertical, 0, 1};
+    }
     if (bits.count >= 7) {
         ModeCode m = mode_table.entry[bits.peek(7)];
         bits.acc <<= m.length;  // at most 7 bits
