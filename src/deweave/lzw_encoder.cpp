@@ -1,5 +1,7 @@
 // The string table is an open-addressing hash table keyed by (string, next pixel), sized so that
 // it stays at most half full and fits the first-level cache; it is emptied at every clear code.
+// Pictures of up to 16 colours (long strings, few pixel values) index the longer strings
+// directly by (string, next pixel) instead, with no hashing or probing.
 // Codes go out through a 64-bit accumulator, eight bytes at a time, into a buffer of data bytes
 // that is cut into sub-blocks once it fills. When code 4095 has been given out, the next
 // unmatched string is written with 12 bits and followed by a clear code.
@@ -26,6 +28,11 @@ constexpr unsigned kSlots = 8192;
 constexpr uint32_t kEmpty = 0xFFFFFFFF;
 constexpr uint32_t kKeyMask = (1u << 20) - 1;
 
+// The direct index: for minimum code sizes up to 4, the code of (string, pixel) at
+// string << min_code_size | pixel; 0 where there is none (no table code is 0).
+constexpr unsigned kMaxDirectCodeSize = 4;
+constexpr unsigned kDirectSlots = kTableSize << kMaxDirectCodeSize;
+
 // Data bytes are cut into sub-blocks once this many are waiting.
 constexpr size_t kDataFlush = 255 * 64;
 
@@ -40,6 +47,7 @@ struct GifLzwEncoder {
     int current = kNone;
 
     uint32_t slots[kSlots];
+    uint16_t direct[kDirectSlots];
 
     uint64_t bits = 0;  // pending bits, low first
     unsigned bit_count = 0;
@@ -83,7 +91,10 @@ void reset_table(GifLzwEncoder& e) {
     e.end_code = e.clear_code + 1;
     e.next_code = e.clear_code + 2;
     e.code_limit = 2 * e.clear_code;
-    std::memset(e.slots, 0xFF, sizeof e.slots);
+    if (e.min_code_size <= kMaxDirectCodeSize)
+        std::memset(e.direct, 0, (kTableSize << e.min_code_size) * sizeof e.direct[0]);
+    else
+        std::memset(e.slots, 0xFF, sizeof e.slots);
 }
 
 }  // namespace
@@ -101,16 +112,15 @@ void lzw_encode_start(OutputStream& out, unsigned bits) {
     e.current = kNone;
 }
 
-void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
-    GifLzwEncoder& e = encoder;
-    size_t i = 0;
-    if (e.current == kNone) {
-        if (n == 0) return;
-        e.current = pixels[i++];
-    }
+namespace {
+
+template <bool kDirect>
+void encode_pixels(GifLzwEncoder& e, const uint8_t* pixels, size_t i, size_t n) {
     // The encoder's state in locals while the pixels go through, so that the bytes written
     // to the data buffer cannot make the compiler reload it.
     uint32_t* const slots = e.slots;
+    uint16_t* const direct = e.direct;
+    const unsigned direct_shift = e.min_code_size;
     uint8_t* const data = e.data;
     uint32_t current = static_cast<uint32_t>(e.current);
     uint64_t bits = e.bits;
@@ -134,22 +144,36 @@ void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
     };
     for (; i < n; ++i) {
         const uint8_t p = pixels[i];
-        const uint32_t key = current << 8 | p;
-        unsigned slot = slot_of(key);
-        uint32_t held;
-        for (;;) {
-            held = slots[slot];
-            if ((held & kKeyMask) == key || held == kEmpty) break;
-            slot = (slot + 1) & (kSlots - 1);
-        }
-        if (held != kEmpty) {
-            current = held >> 20;
-            continue;
+        uint32_t key;
+        unsigned slot;
+        if constexpr (kDirect) {
+            key = current << direct_shift | p;
+            const unsigned code = direct[key];
+            if (code != 0) {
+                current = code;
+                continue;
+            }
+        } else {
+            key = current << 8 | p;
+            slot = slot_of(key);
+            uint32_t held;
+            for (;;) {
+                held = slots[slot];
+                if ((held & kKeyMask) == key || held == kEmpty) break;
+                slot = (slot + 1) & (kSlots - 1);
+            }
+            if (held != kEmpty) {
+                current = held >> 20;
+                continue;
+            }
         }
         put(current);
         const unsigned made = next_code;
         if (made < kTableSize) {
-            slots[slot] = key | made << 20;
+            if constexpr (kDirect)
+                direct[key] = static_cast<uint16_t>(made);
+            else
+                slots[slot] = key | made << 20;
             next_code = made + 1;
         }
         // Widen right after code 2^width is made, as a decoder does one code later; a full table
@@ -175,6 +199,21 @@ void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
     e.next_code = next_code;
     e.code_width = code_width;
     e.code_limit = code_limit;
+}
+
+}  // namespace
+
+void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
+    GifLzwEncoder& e = encoder;
+    size_t i = 0;
+    if (e.current == kNone) {
+        if (n == 0) return;
+        e.current = pixels[i++];
+    }
+    if (e.min_code_size <= kMaxDirectCodeSize)
+        encode_pixels<true>(e, pixels, i, n);
+    else
+        encode_pixels<false>(e, pixels, i, n);
 }
 
 void lzw_encode_finish() {

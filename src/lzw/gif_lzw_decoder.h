@@ -211,7 +211,7 @@ Ending Decoder<Source, max_row>::decode(Source& source, uint8_t min_code_size, u
     // input ended.
     enum : uint8_t { data_ok, data_terminator, data_ended } status = data_ok;
     // At the end of the buffer: the next block of the input.
-    auto refill = [&]() -> bool {
+    auto refill = [&]() __attribute__((always_inline)) -> bool {
         const uint32_t in_block = block_end - pos;
         source.set_pos(pos);
         const bool more = source.refill();
@@ -222,7 +222,7 @@ Ending Decoder<Source, max_row>::decode(Source& source, uint8_t min_code_size, u
         return more && pos < count;
     };
     // Byte by byte, across sub-blocks and buffers, up to the end of the data.
-    auto fill_slowly = [&] {
+    auto fill_slowly = [&]() __attribute__((always_inline)) {
         while (held <= 56 && status == data_ok) {
             if (pos >= count && !refill()) {
                 status = data_ended;
