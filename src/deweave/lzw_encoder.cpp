@@ -234,8 +234,9 @@ void encode_from_temp(OutputStream& out, TempFile& temp, uint16_t width, uint16_
     lzw_encode_start(out, bits);
     for (uint32_t r = 0; r < height; ++r) {
         uint64_t position = interlaced_row_position(r, height);
-        if (!temp_seek(temp, position * width)) std::fputs("Error reading temp file - seek.\n", stderr);
-        size_t got = temp_read(temp, row.data(), width);
+        bool failed = false;
+        size_t got = temp_read_at(temp, position * width, row.data(), width, failed);
+        if (failed) std::fputs("Error reading temp file - seek.\n", stderr);
         std::fill(row.begin() + static_cast<std::ptrdiff_t>(got), row.end(), 0);
         lzw_encode_pixels(row.data(), width);
     }
