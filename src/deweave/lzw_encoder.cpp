@@ -114,13 +114,13 @@ void lzw_encode_start(OutputStream& out, unsigned bits) {
 
 namespace {
 
-template <bool kDirect>
+// kDirectShift: the minimum code size when strings are indexed directly, 0 when hashed.
+template <unsigned kDirectShift>
 void encode_pixels(GifLzwEncoder& e, const uint8_t* pixels, size_t i, size_t n) {
     // The encoder's state in locals while the pixels go through, so that the bytes written
     // to the data buffer cannot make the compiler reload it.
     uint32_t* const slots = e.slots;
     uint16_t* const direct = e.direct;
-    const unsigned direct_shift = e.min_code_size;
     uint8_t* const data = e.data;
     uint32_t current = static_cast<uint32_t>(e.current);
     uint64_t bits = e.bits;
@@ -146,8 +146,8 @@ void encode_pixels(GifLzwEncoder& e, const uint8_t* pixels, size_t i, size_t n) 
         const uint8_t p = pixels[i];
         uint32_t key;
         unsigned slot;
-        if constexpr (kDirect) {
-            key = current << direct_shift | p;
+        if constexpr (kDirectShift != 0) {
+            key = current << kDirectShift | p;
             const unsigned code = direct[key];
             if (code != 0) {
                 current = code;
@@ -170,7 +170,7 @@ void encode_pixels(GifLzwEncoder& e, const uint8_t* pixels, size_t i, size_t n) 
         put(current);
         const unsigned made = next_code;
         if (made < kTableSize) {
-            if constexpr (kDirect)
+            if constexpr (kDirectShift != 0)
                 direct[key] = static_cast<uint16_t>(made);
             else
                 slots[slot] = key | made << 20;
@@ -210,10 +210,15 @@ void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
         if (n == 0) return;
         e.current = pixels[i++];
     }
-    if (e.min_code_size <= kMaxDirectCodeSize)
-        encode_pixels<true>(e, pixels, i, n);
-    else
-        encode_pixels<false>(e, pixels, i, n);
+    // The shift a constant, so that the index takes one instruction on the chain from pixel to
+    // pixel.
+    static_assert(kMaxDirectCodeSize == 4);
+    switch (e.min_code_size) {
+        case 2: return encode_pixels<2>(e, pixels, i, n);
+        case 3: return encode_pixels<3>(e, pixels, i, n);
+        case 4: return encode_pixels<4>(e, pixels, i, n);
+        default: return encode_pixels<0>(e, pixels, i, n);
+    }
 }
 
 void lzw_encode_finish() {

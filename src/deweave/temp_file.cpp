@@ -16,7 +16,7 @@ namespace deweave {
 namespace {
 
 constexpr size_t kTempBufferSize = 1 << 20;
-constexpr size_t kTempChunkSize = 256 * 1024;
+constexpr size_t kTempChunkSize = 64 * 1024;
 
 // O_EXCL with O_CREAT refuses an existing name, a symbolic link included, so a planted link is never
 // followed and no file of someone else's is opened. The name is removed as soon as the file is open.
@@ -41,6 +41,7 @@ int create_exclusive(const std::string& folder) {
 bool temp_create(TempFile& temp, const std::string& output_folder) {
     temp.write_failed = false;
     temp.pending.clear();
+    temp.pending.reserve(kTempBufferSize);
     for (TempChunk& c : temp.chunks) c = TempChunk{};
     temp.reads = 0;
     // The current folder first; where nothing can be made there (a read-only folder), the
