@@ -214,10 +214,14 @@ void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
     // pixel.
     static_assert(kMaxDirectCodeSize == 4);
     switch (e.min_code_size) {
-        case 2: return encode_pixels<2>(e, pixels, i, n);
-        case 3: return encode_pixels<3>(e, pixels, i, n);
-        case 4: return encode_pixels<4>(e, pixels, i, n);
-        default: return encode_pixels<0>(e, pixels, i, n);
+        case 2:
+            return encode_pixels<2>(e, pixels, i, n);
+        case 3:
+            return encode_pixels<3>(e, pixels, i, n);
+        case 4:
+            return encode_pixels<4>(e, pixels, i, n);
+        default:
+            return encode_pixels<0>(e, pixels, i, n);
     }
 }
 

@@ -15,8 +15,8 @@ constexpr const char* kTempFileName = "DEWEAVE.$$$";
 // side; each part is read through a chunk of its own.
 struct TempChunk {
     uint64_t start = 0;
-    size_t size = 0;      // bytes held from start
-    uint64_t used = 0;    // when it last served a read
+    size_t size = 0;    // bytes held from start
+    uint64_t used = 0;  // when it last served a read
     std::vector<uint8_t> bytes;
 };
 

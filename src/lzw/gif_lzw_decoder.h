@@ -69,7 +69,7 @@ constexpr CodeSizes code_sizes(uint8_t min_code_size) {
 // max_row: the widest row the program decodes.
 template <class Source, uint32_t max_row>
 class Decoder {
-public:
+  public:
     // Where the data stand between calls: bytes left in the current sub-block, and bits taken
     // from the data but not yet used. The caller skips the rest of the data from here.
     uint16_t block_left = 0;
@@ -91,9 +91,8 @@ public:
     Ending decode(Source& source, uint8_t min_code_size, uint16_t root_mask, uint32_t row_length,
                   uint32_t rows, RowSink&& row_sink);
 
-private:
+  private:
     static constexpr uint32_t copy_block = 16;
-    static constexpr uint16_t no_code = 0xFFFF;
 
     // The window: first one pixel per root code, then decoded pixels in image order. Sliding
     // keeps the newest window_keep pixels, which always covers the unfinished row. The slack
@@ -211,7 +210,7 @@ Ending Decoder<Source, max_row>::decode(Source& source, uint8_t min_code_size, u
     // input ended.
     enum : uint8_t { data_ok, data_terminator, data_ended } status = data_ok;
     // At the end of the buffer: the next block of the input.
-    auto refill = [&]() __attribute__((always_inline)) -> bool {
+    auto refill = [&]() __attribute__((always_inline))->bool {
         const uint32_t in_block = block_end - pos;
         source.set_pos(pos);
         const bool more = source.refill();
@@ -244,7 +243,7 @@ Ending Decoder<Source, max_row>::decode(Source& source, uint8_t min_code_size, u
     };
     uint32_t width = sizes.first_width;
     // True once `width` bits are held; tops the bits up to at least 56 where it can do so at once.
-    auto fetch = [&]() __attribute__((always_inline)) -> bool {
+    auto fetch = [&]() __attribute__((always_inline))->bool {
         if (pos + 8 <= fast_end) [[likely]] {
             uint64_t eight;
             std::memcpy(&eight, buffer + pos, 8);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace pc {
@@ -69,7 +70,11 @@ NameForm make_form(const std::string& name, const std::string& extension) {
     return form;
 }
 
-NameForm make_alias(const std::string& host, const std::set<NameForm>& taken) {
+// `next_tail` remembers, for each alias stem, the first number not yet tried: forms only ever
+// get taken, so every smaller number stays taken, and a folder of many names with one stem
+// costs one try per name instead of a search from 1 each time.
+NameForm make_alias(const std::string& host, const std::set<NameForm>& taken,
+                    std::map<std::string, unsigned>& next_tail) {
     size_t start = host.find_first_not_of('.');
     std::string_view rest =
         start == std::string::npos ? std::string_view() : std::string_view(host).substr(start);
@@ -78,7 +83,10 @@ NameForm make_alias(const std::string& host, const std::set<NameForm>& taken) {
     std::string extension =
         dot == std::string_view::npos ? std::string() : alias_characters(rest.substr(dot + 1));
     if (base.empty()) base = "_";
-    for (unsigned n = 1;; ++n) {
+    // An alias keeps at most six characters of the stem and three of the extension.
+    unsigned& n = next_tail[base.substr(0, 6) + '.' + extension.substr(0, 3)];
+    if (n == 0) n = 1;
+    for (;; ++n) {
         std::string tail = "~" + std::to_string(n);
         NameForm form = make_form(base.substr(0, 8 - tail.size()) + tail, extension);
         if (!taken.count(form)) return form;
@@ -150,6 +158,7 @@ std::vector<ShortName> host_short_names(const std::string& host_directory) {
     std::vector<ShortName> result(names.size());
     std::vector<bool> fits(names.size());
     std::set<NameForm> taken;
+    std::map<std::string, unsigned> next_tail;
     // Names that fit claim their own form first, so that no alias can shadow one.
     for (size_t i = 0; i < names.size(); ++i) {
         result[i].host_name = names[i];
@@ -157,7 +166,7 @@ std::vector<ShortName> host_short_names(const std::string& host_directory) {
     }
     for (size_t i = 0; i < names.size(); ++i) {
         if (fits[i]) continue;
-        result[i].form = make_alias(names[i], taken);
+        result[i].form = make_alias(names[i], taken, next_tail);
         taken.insert(result[i].form);
     }
     return result;

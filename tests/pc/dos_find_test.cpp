@@ -243,6 +243,29 @@ TEST(ShortNames, CaseTwinsDoNotShareAName) {
     std::filesystem::remove_all(pattern);
 }
 
+// A folder of many names with one stem (as a temporary folder has): each gets the next free
+// number, the stem shortens from ~10 on, and a name that fits keeps its own form.
+TEST(ShortNames, ManyNamesWithOneStemNumberInOrder) {
+    char pattern[] = "/tmp/lumora_names_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    for (int i = 0; i < 12; ++i) std::ofstream(dir + "/tmpfiles" + char('a' + i) + ".gif") << "";
+    std::ofstream(dir + "/TMPFIL~2.GIF") << "";
+    std::ofstream(dir + "/tmpfileszz.jpeg") << "";
+    std::vector<std::string> got;
+    for (const auto& entry : pc::host_short_names(dir))
+        got.push_back(entry.host_name + " " + pc::name_form_text(entry.form));
+    std::filesystem::remove_all(dir);
+    const std::vector<std::string> expected = {
+        "TMPFIL~2.GIF TMPFIL~2.GIF",  "tmpfilesa.gif TMPFIL~1.GIF",   "tmpfilesb.gif TMPFIL~3.GIF",
+        "tmpfilesc.gif TMPFIL~4.GIF", "tmpfilesd.gif TMPFIL~5.GIF",   "tmpfilese.gif TMPFIL~6.GIF",
+        "tmpfilesf.gif TMPFIL~7.GIF", "tmpfilesg.gif TMPFIL~8.GIF",   "tmpfilesh.gif TMPFIL~9.GIF",
+        "tmpfilesi.gif TMPFI~10.GIF", "tmpfilesj.gif TMPFI~11.GIF",   "tmpfilesk.gif TMPFI~12.GIF",
+        "tmpfilesl.gif TMPFI~13.GIF", "tmpfileszz.jpeg TMPFIL~1.JPE",
+    };
+    EXPECT_EQ(got, expected);
+}
+
 TEST(NameForms, WildcardPatternsAsDosExpandsThem) {
     struct Case {
         const char* pattern;
