@@ -15,7 +15,7 @@ namespace deweave {
 
 namespace {
 
-constexpr size_t kTempBufferSize = 1 << 20;
+constexpr size_t kTempBufferSize = 256 * 1024;
 constexpr size_t kTempChunkSize = 64 * 1024;
 
 // O_EXCL with O_CREAT refuses an existing name, a symbolic link included, so a planted link is never
