@@ -220,9 +220,10 @@ Ending Decoder<Source, max_row>::decode(Source& source, uint8_t min_code_size, u
         block_end = pos + in_block;
         return more && pos < count;
     };
-    // Byte by byte, across sub-blocks and buffers, up to the end of the data.
+    // Byte by byte, across sub-blocks and buffers, up to the end of the data: at least 56 bits
+    // held (at most 63) unless the data end first.
     auto fill_slowly = [&]() __attribute__((always_inline)) {
-        while (held <= 56 && status == data_ok) {
+        while (held < 56 && status == data_ok) {
             if (pos >= count && !refill()) {
                 status = data_ended;
                 break;
