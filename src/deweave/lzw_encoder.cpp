@@ -1,7 +1,9 @@
 // The string table is an open-addressing hash table keyed by (string, next pixel), sized so that
 // it stays at most half full and fits the first-level cache; it is emptied at every clear code.
 // Pictures of up to 16 colours (long strings, few pixel values) index the longer strings
-// directly by (string, next pixel) instead, with no hashing or probing.
+// directly by (string, next pixel) instead, with no hashing or probing. Two-colour pictures
+// also index strings by (string, next two pixels), so that a walk along a long string takes
+// one step per two pixels.
 // Codes go out through a 64-bit accumulator, eight bytes at a time, into a buffer of data bytes
 // that is cut into sub-blocks once it fills. When code 4095 has been given out, the next
 // unmatched string is written with 12 bits and followed by a clear code.
@@ -48,6 +50,12 @@ struct GifLzwEncoder {
 
     uint32_t slots[kSlots];
     uint16_t direct[kDirectSlots];
+    // Two-colour pictures: the code of (string, pixel, pixel) at string << 2 | pixel << 1 |
+    // pixel, 0 where there is none; each table string's prefix and last pixel.
+    bool pairs = false;
+    uint16_t pair[kTableSize << 2];
+    uint16_t prefix[kTableSize];
+    uint8_t last[kTableSize];
 
     uint64_t bits = 0;  // pending bits, low first
     unsigned bit_count = 0;
@@ -91,6 +99,7 @@ void reset_table(GifLzwEncoder& e) {
     e.end_code = e.clear_code + 1;
     e.next_code = e.clear_code + 2;
     e.code_limit = 2 * e.clear_code;
+    if (e.pairs) std::memset(e.pair, 0, sizeof e.pair);
     if (e.min_code_size <= kMaxDirectCodeSize)
         std::memset(e.direct, 0, (kTableSize << e.min_code_size) * sizeof e.direct[0]);
     else
@@ -103,6 +112,7 @@ void lzw_encode_start(OutputStream& out, unsigned bits) {
     GifLzwEncoder& e = encoder;
     e.out = &out;
     e.min_code_size = bits > 8 ? 8 : bits < 2 ? 2 : bits;
+    e.pairs = bits <= 1;
     output_byte(out, static_cast<uint8_t>(e.min_code_size));
     e.bits = 0;
     e.bit_count = 0;
@@ -115,12 +125,15 @@ void lzw_encode_start(OutputStream& out, unsigned bits) {
 namespace {
 
 // kDirectShift: the minimum code size when strings are indexed directly, 0 when hashed.
-template <unsigned kDirectShift>
+template <unsigned kDirectShift, bool kPairs>
 void encode_pixels(GifLzwEncoder& e, const uint8_t* pixels, size_t i, size_t n) {
     // The encoder's state in locals while the pixels go through, so that the bytes written
     // to the data buffer cannot make the compiler reload it.
     uint32_t* const slots = e.slots;
     uint16_t* const direct = e.direct;
+    uint16_t* const pair = e.pair;
+    uint8_t* const last = e.last;
+    const unsigned first_free = e.clear_code + 2;
     uint8_t* const data = e.data;
     uint32_t current = static_cast<uint32_t>(e.current);
     uint64_t bits = e.bits;
@@ -144,6 +157,20 @@ void encode_pixels(GifLzwEncoder& e, const uint8_t* pixels, size_t i, size_t n) 
     };
     for (; i < n; ++i) {
         const uint8_t p = pixels[i];
+        if constexpr (kPairs) {
+            // Two pixels at once where both steps are strings already.
+            if (i + 1 < n) {
+                const uint8_t q = pixels[i + 1];
+                if (((p | q) & ~1u) == 0) {
+                    const unsigned two = pair[current << 2 | p << 1 | q];
+                    if (two != 0) {
+                        current = two;
+                        ++i;
+                        continue;
+                    }
+                }
+            }
+        }
         uint32_t key;
         unsigned slot;
         if constexpr (kDirectShift != 0) {
@@ -174,6 +201,13 @@ void encode_pixels(GifLzwEncoder& e, const uint8_t* pixels, size_t i, size_t n) 
                 direct[key] = static_cast<uint16_t>(made);
             else
                 slots[slot] = key | made << 20;
+            if constexpr (kPairs) {
+                // The new string is one step from `current` and two from its prefix.
+                if (current >= first_free && ((last[current] | p) & ~1u) == 0)
+                    pair[e.prefix[current] << 2 | last[current] << 1 | p] = static_cast<uint16_t>(made);
+                e.prefix[made] = static_cast<uint16_t>(current);
+                last[made] = p;
+            }
             next_code = made + 1;
         }
         // Widen right after code 2^width is made, as a decoder does one code later; a full table
@@ -215,13 +249,14 @@ void lzw_encode_pixels(const uint8_t* pixels, size_t n) {
     static_assert(kMaxDirectCodeSize == 4);
     switch (e.min_code_size) {
         case 2:
-            return encode_pixels<2>(e, pixels, i, n);
+            return e.pairs ? encode_pixels<2, true>(e, pixels, i, n)
+                           : encode_pixels<2, false>(e, pixels, i, n);
         case 3:
-            return encode_pixels<3>(e, pixels, i, n);
+            return encode_pixels<3, false>(e, pixels, i, n);
         case 4:
-            return encode_pixels<4>(e, pixels, i, n);
+            return encode_pixels<4, false>(e, pixels, i, n);
         default:
-            return encode_pixels<0>(e, pixels, i, n);
+            return encode_pixels<0, false>(e, pixels, i, n);
     }
 }
 
