@@ -1,17 +1,12 @@
-// The shared LZW decoder reads the input stream's buffer; complete rows are gathered in a large buffer
-// and written to the temporary file in big pieces.
+// The shared LZW decoder reads the input stream's buffer; complete rows go to the temporary file, which
+// writes them in big pieces.
 #include "deweave/lzw_decoder.h"
-
-#include <cstring>
-#include <vector>
 
 #include "lzw/gif_lzw_decoder.h"
 
 namespace deweave {
 
 namespace {
-
-constexpr size_t kFlushSize = 1 << 20;
 
 struct StreamSource {
     InputStream* in;
@@ -50,22 +45,14 @@ DecodeResult decode_to_temp(InputStream& in, TempFile& temp, const ImageShape& s
     gif_lzw::Ending ending = gif_lzw::Ending::stopped;
     if (shape.width > 0 && shape.height > 0) {
         const size_t row_length = shape.width;
-        const uint64_t pixels = uint64_t{shape.width} * shape.height;
-        std::vector<uint8_t> rows(pixels < kFlushSize ? static_cast<size_t>(pixels) : kFlushSize + row_length);
-        size_t used = 0;
         StreamSource source{&in};
+        // The temporary file gathers rows into large writes itself.
         ending = decoder.decode(source, static_cast<uint8_t>(shape.min_code_size),
                                 static_cast<uint16_t>((1u << shape.bits) - 1), shape.width, shape.height,
                                 [&](const uint8_t* row) {
-                                    if (used + row_length > rows.size()) {
-                                        temp_write(temp, rows.data(), used);
-                                        used = 0;
-                                    }
-                                    std::memcpy(rows.data() + used, row, row_length);
-                                    used += row_length;
+                                    temp_write(temp, row, row_length);
                                     return true;
                                 });
-        temp_write(temp, rows.data(), used);
         // The image's data may not end before its end code.
         if (ending == gif_lzw::Ending::input_ended || ending == gif_lzw::Ending::terminator)
             return kDecodeFailed;

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "deweave/byte_streams.h"
@@ -13,7 +15,8 @@ namespace deweave {
 
 namespace {
 
-constexpr size_t kTempBufferSize = 1 << 20;
+constexpr size_t kTempBufferSize = 256 * 1024;
+constexpr size_t kTempChunkSize = 64 * 1024;
 
 // O_EXCL with O_CREAT refuses an existing name, a symbolic link included, so a planted link is never
 // followed and no file of someone else's is opened. The name is removed as soon as the file is open.
@@ -38,6 +41,9 @@ int create_exclusive(const std::string& folder) {
 bool temp_create(TempFile& temp, const std::string& output_folder) {
     temp.write_failed = false;
     temp.pending.clear();
+    temp.pending.reserve(kTempBufferSize);
+    for (TempChunk& c : temp.chunks) c = TempChunk{};
+    temp.reads = 0;
     // The current folder first; where nothing can be made there (a read-only folder), the
     // output's folder, then the system's temporary folder.
     const char* tmpdir = std::getenv("TMPDIR");
@@ -67,18 +73,33 @@ bool temp_flush(TempFile& temp) {
     return !temp.write_failed;
 }
 
-bool temp_seek(TempFile& temp, uint64_t offset) {
-    return lseek(temp.fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
-}
-
-size_t temp_read(TempFile& temp, uint8_t* bytes, size_t n) {
-    size_t got = 0;
-    while (got < n) {
-        ssize_t r = read(temp.fd, bytes + got, n - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
+size_t temp_read_at(TempFile& temp, uint64_t offset, uint8_t* bytes, size_t n, bool& failed) {
+    failed = false;
+    TempChunk* chunk = nullptr;
+    for (TempChunk& c : temp.chunks) {
+        if (offset >= c.start && offset + n <= c.start + c.size) chunk = &c;
     }
+    if (chunk == nullptr) {
+        // The chunk unused longest is loaded from `offset` on.
+        chunk = &temp.chunks[0];
+        for (TempChunk& c : temp.chunks) {
+            if (c.used < chunk->used) chunk = &c;
+        }
+        chunk->bytes.resize(std::max(kTempChunkSize, n));
+        chunk->start = offset;
+        chunk->size = 0;
+        while (chunk->size < chunk->bytes.size()) {
+            ssize_t r = pread(temp.fd, chunk->bytes.data() + chunk->size, chunk->bytes.size() - chunk->size,
+                              static_cast<off_t>(offset + chunk->size));
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) failed = true;
+            if (r <= 0) break;
+            chunk->size += static_cast<size_t>(r);
+        }
+    }
+    chunk->used = ++temp.reads;
+    const size_t got = std::min<uint64_t>(n, chunk->start + chunk->size - offset);
+    std::memcpy(bytes, chunk->bytes.data() + (offset - chunk->start), got);
     return got;
 }
 
@@ -86,6 +107,8 @@ void temp_close(TempFile& temp) {
     if (temp.fd >= 0) close(temp.fd);
     temp.fd = -1;
     temp.pending.clear();
+    for (TempChunk& c : temp.chunks) c = TempChunk{};
+    temp.reads = 0;
 }
 
 }  // namespace deweave

@@ -11,10 +11,21 @@ namespace deweave {
 // The name the file is created under, in the current directory.
 constexpr const char* kTempFileName = "DEWEAVE.$$$";
 
+// Rows are read back in display order, which walks the four passes' parts of the file side by
+// side; each part is read through a chunk of its own.
+struct TempChunk {
+    uint64_t start = 0;
+    size_t size = 0;    // bytes held from start
+    uint64_t used = 0;  // when it last served a read
+    std::vector<uint8_t> bytes;
+};
+
 struct TempFile {
     int fd = -1;
     bool write_failed = false;
     std::vector<uint8_t> pending;  // bytes not yet written
+    TempChunk chunks[4];
+    uint64_t reads = 0;
 };
 
 // Creates the file in the current folder, or, when nothing can be made there, in `output_folder` (empty:
@@ -26,10 +37,9 @@ bool temp_create(TempFile& temp, const std::string& output_folder);
 void temp_write(TempFile& temp, const uint8_t* bytes, size_t n);
 // Writes out what is pending; false when any write failed.
 bool temp_flush(TempFile& temp);
-// Moves to byte offset; false when the seek fails.
-bool temp_seek(TempFile& temp, uint64_t offset);
-// Reads up to n bytes from the current position; returns how many there were.
-size_t temp_read(TempFile& temp, uint8_t* bytes, size_t n);
+// Reads up to n bytes from byte `offset` into `bytes`; returns how many there were, and sets
+// `failed` when the system reported an error.
+size_t temp_read_at(TempFile& temp, uint64_t offset, uint8_t* bytes, size_t n, bool& failed);
 void temp_close(TempFile& temp);
 
 }  // namespace deweave

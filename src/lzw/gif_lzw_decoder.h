@@ -7,7 +7,13 @@
 // after it), so the table remembers where each string was last written and a code is expanded
 // by one block copy from the window. Strings older than the window are expanded along the
 // prefix chain instead. The table keeps a code's place and length in one 32-bit word, so that
-// it stays in the first-level cache next to the window.
+// it stays in the first-level cache next to the window. The clear and end codes and the codes
+// not yet defined share one "undefined" word, so that a single test on the word sends every
+// unusual code down the slow path.
+//
+// Codes come from a 64-bit bit buffer topped up eight bytes at a time while the current
+// sub-block has them. A block terminator is only looked at, not consumed, until a code needs
+// bits beyond it, so the caller's skip of the rest of the data finds it.
 //
 // The table keeps every chain well formed whatever the data say: a code's prefix is always a
 // smaller, defined code and its length is known, so no walk or copy can loop or run past the
@@ -32,6 +38,7 @@
 // Row sink: bool operator()(const uint8_t* row), called once per complete row; false stops.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -62,7 +69,7 @@ constexpr CodeSizes code_sizes(uint8_t min_code_size) {
 // max_row: the widest row the program decodes.
 template <class Source, uint32_t max_row>
 class Decoder {
-public:
+  public:
     // Where the data stand between calls: bytes left in the current sub-block, and bits taken
     // from the data but not yet used. The caller skips the rest of the data from here.
     uint16_t block_left = 0;
@@ -84,9 +91,8 @@ public:
     Ending decode(Source& source, uint8_t min_code_size, uint16_t root_mask, uint32_t row_length,
                   uint32_t rows, RowSink&& row_sink);
 
-private:
+  private:
     static constexpr uint32_t copy_block = 16;
-    static constexpr uint16_t no_code = 0xFFFF;
 
     // The window: first one pixel per root code, then decoded pixels in image order. Sliding
     // keeps the newest window_keep pixels, which always covers the unfinished row. The slack
@@ -104,6 +110,10 @@ private:
     static constexpr uint32_t place_bits = 20;
     static constexpr uint32_t place_mask = (1u << place_bits) - 1;
     static constexpr uint32_t gone = place_mask;
+    // The clear and end codes and the codes not yet defined: gone, with a length no string
+    // reaches, and every bit set so that a table is emptied a byte at a time.
+    static constexpr uint32_t undefined = 0xFFFFFFFF;
+    static_assert((undefined & place_mask) == gone && undefined >> place_bits >= table_size - 1);
     static_assert(root_area + window_size + window_slack < gone);
     uint32_t code_string[table_size];
     static uint32_t string_word(uint32_t place, uint32_t length) { return place | length << place_bits; }
@@ -111,93 +121,6 @@ private:
     // The chains, for strings that are gone from the window.
     uint16_t prefix[table_size];  // the string without its last pixel
     uint8_t suffix[table_size];   // its last pixel
-
-    // How taking a byte ended.
-    enum : uint8_t { data_ok = 0, data_terminator = 1, data_ended = 2 };
-
-    // The code reader's state, held in locals while an image decodes; synced with the decoder
-    // and the source around calls out.
-    struct CodeReader {
-        Decoder& d;
-        Source& source;
-        const uint8_t* buffer;
-        uint32_t pos;
-        uint32_t count;
-        uint16_t block_left;
-        uint16_t bits_held;
-        uint64_t bits;
-        uint8_t status = data_ok;
-
-        CodeReader(Decoder& decoder, Source& s) : d(decoder), source(s) { load(); }
-        void load() {
-            buffer = source.buffer();
-            pos = source.pos();
-            count = source.count();
-            block_left = d.block_left;
-            bits = d.bits;
-            bits_held = d.bits_held;
-        }
-        void store() const {
-            source.set_pos(pos);
-            d.block_left = block_left;
-            d.bits = bits;
-            d.bits_held = bits_held;
-        }
-
-        // One byte of the input; refills the buffer when it is used up.
-        uint8_t input_byte() {
-            if (pos >= count) [[unlikely]] {
-                source.set_pos(pos);
-                const bool more = source.refill();
-                buffer = source.buffer();
-                pos = source.pos();
-                count = source.count();
-                if (!more || pos >= count) {
-                    status = data_ended;
-                    return 0;
-                }
-            }
-            return buffer[pos++];
-        }
-
-        // One data byte; a count byte of 0 is the block terminator and ends the data.
-        uint8_t data_byte() {
-            if (block_left == 0) [[unlikely]] {
-                if (status != data_ok) return 0;
-                block_left = input_byte();
-                if (status != data_ok) return 0;
-                if (block_left == 0) {
-                    status = data_terminator;
-                    return 0;
-                }
-            }
-            --block_left;
-            return input_byte();
-        }
-
-        uint16_t read_code(uint16_t width) {
-            if (bits_held < width) {
-                if (block_left >= 4 && count - pos >= 4) [[likely]] {
-                    // Four data bytes of the current sub-block at once.
-                    uint32_t four = uint32_t(buffer[pos]) | uint32_t(buffer[pos + 1]) << 8 |
-                                    uint32_t(buffer[pos + 2]) << 16 | uint32_t(buffer[pos + 3]) << 24;
-                    bits |= uint64_t(four) << bits_held;
-                    bits_held = uint16_t(bits_held + 32);
-                    pos += 4;
-                    block_left = uint16_t(block_left - 4);
-                } else {
-                    do {
-                        bits |= uint64_t(data_byte()) << bits_held;
-                        bits_held = uint16_t(bits_held + 8);
-                    } while (bits_held < width);
-                }
-            }
-            uint16_t code = uint16_t(bits & ((1u << width) - 1));
-            bits >>= width;
-            bits_held = uint16_t(bits_held - width);
-            return code;
-        }
-    };
 
     // Codes below the clear code are single pixels. Codes above the colour table but below
     // the clear code are never defined by the format; they stand for their value masked to
@@ -210,22 +133,23 @@ private:
             prefix[k] = 0;
             suffix[k] = pixel;
         }
+        // The clear and end codes and every table code start undefined.
+        std::memset(code_string + clear_code, 0xFF, (table_size - clear_code) * sizeof code_string[0]);
     }
 
     // Moves the newest window_keep pixels to the start of the output part of the window.
     // Strings that were only in the dropped part are expanded along their chains from then on.
-    void slide_window(uint32_t& out, uint32_t& previous, uint32_t& row_start, uint16_t next) {
+    // Returns how far everything moved back.
+    uint32_t slide_window(uint32_t out, uint32_t next) {
         const uint32_t keep_from = out - window_keep;
         std::memmove(window + root_area, window + keep_from, window_keep);
         const uint32_t shift = keep_from - root_area;
-        for (uint16_t k = 0; k < next; ++k) {
+        for (uint32_t k = 0; k < next; ++k) {
             const uint32_t place = code_string[k] & place_mask;
             if (place < root_area || place == gone) continue;
             code_string[k] = place >= keep_from ? code_string[k] - shift : (code_string[k] | gone);
         }
-        out -= shift;
-        previous -= shift;
-        row_start -= shift;
+        return shift;
     }
 
     // Writes the string of `code` to out[0 .. length - 1] along its chain.
@@ -257,100 +181,221 @@ Ending Decoder<Source, max_row>::decode(Source& source, uint8_t min_code_size, u
     if (rows == 0 || row_length == 0 || row_length > max_row || min_code_size > max_min_code_size)
         return Ending::stopped;
     const CodeSizes sizes = code_sizes(min_code_size);
-    const uint16_t clear_code = sizes.clear;
-    const uint16_t end_code = sizes.end;
-    set_root_codes(clear_code, root_mask);
+    const uint32_t clear_code = sizes.clear;
+    const uint32_t end_code = sizes.end;
+    set_root_codes(sizes.clear, root_mask);
 
-    CodeReader reader(*this, source);
-    uint16_t width = sizes.first_width;
-    uint16_t next = sizes.first_free;
-    uint16_t limit = uint16_t(2 * clear_code);
-    uint16_t old = no_code;
-    uint32_t out = root_area;        // next pixel goes to window[out]
-    uint32_t row_start = root_area;  // first pixel of the unfinished row
-    uint32_t previous = root_area;   // where the previous string was written
-    uint32_t previous_length = 0;
+    // The code reader, in locals. The current sub-block ends at buffer[block_end] (which may lie
+    // beyond the buffer); below fast_end eight bytes at once are data of the current sub-block.
+    // Bits above the `held` ones may already hold the data bytes that follow.
+    const uint8_t* buffer;
+    uint32_t count, pos, block_end, fast_end;
+    uint64_t bits = this->bits;
+    uint32_t held = bits_held;
+    auto load = [&]() __attribute__((always_inline)) {
+        buffer = source.buffer();
+        count = source.count();
+        pos = source.pos();
+        block_end = pos + block_left;
+        fast_end = block_end < count ? block_end : count;
+    };
+    auto store = [&]() __attribute__((always_inline)) {
+        source.set_pos(pos);
+        block_left = uint16_t(block_end - pos);
+        this->bits = bits;
+        bits_held = uint16_t(held);
+    };
+    load();
+    // Set once no more data bytes follow: a block terminator comes next (not yet consumed), or the
+    // input ended.
+    enum : uint8_t { data_ok, data_terminator, data_ended } status = data_ok;
+    // At the end of the buffer: the next block of the input.
+    auto refill = [&]() __attribute__((always_inline))->bool {
+        const uint32_t in_block = block_end - pos;
+        source.set_pos(pos);
+        const bool more = source.refill();
+        buffer = source.buffer();
+        count = source.count();
+        pos = source.pos();
+        block_end = pos + in_block;
+        return more && pos < count;
+    };
+    // Byte by byte, across sub-blocks and buffers, up to the end of the data: at least 56 bits
+    // held (at most 63) unless the data end first.
+    auto fill_slowly = [&]() __attribute__((always_inline)) {
+        while (held < 56 && status == data_ok) {
+            if (pos >= count && !refill()) {
+                status = data_ended;
+                break;
+            }
+            if (pos == block_end) {
+                if (buffer[pos] == 0) {
+                    status = data_terminator;
+                    break;
+                }
+                block_end = pos + 1 + buffer[pos];
+                ++pos;
+                continue;
+            }
+            bits |= uint64_t(buffer[pos++]) << held;
+            held += 8;
+        }
+        fast_end = block_end < count ? block_end : count;
+    };
+    uint32_t width = sizes.first_width;
+    // True once `width` bits are held; tops the bits up to at least 56 where it can do so at once.
+    auto fetch = [&]() __attribute__((always_inline))->bool {
+        if (pos + 8 <= fast_end) [[likely]] {
+            uint64_t eight;
+            std::memcpy(&eight, buffer + pos, 8);
+            if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+            bits |= eight << held;
+            pos += (63 - held) >> 3;
+            held |= 56;
+        } else if (held < width) {
+            fill_slowly();
+            if (held < width) return false;
+        }
+        return true;
+    };
+
+    uint32_t mask = (1u << width) - 1;
+    uint32_t next = sizes.first_free;
+    uint32_t limit = 2 * clear_code;  // the next free entry that widens the codes
+    uint32_t old = 0;                 // the previous code
+    uint32_t previous = 0;            // its string, as a code_string word
+    uint32_t out = root_area;         // next pixel goes to window[out]
+    uint32_t row_start = root_area;   // first pixel of the unfinished row
+    uint32_t row_end = root_area + row_length;
     constexpr uint32_t slide_mark = root_area + window_size - window_slack;
-    Ending ending = Ending::end_code;
 
-    for (;;) {
-        uint16_t code = reader.read_code(width);
-        if (reader.status != data_ok) [[unlikely]] {
-            ending = reader.status == data_ended ? Ending::input_ended : Ending::terminator;
-            break;
-        }
-        if (code == end_code) break;
-        if (code == clear_code) {
-            width = sizes.first_width;
-            next = sizes.first_free;
-            limit = uint16_t(2 * clear_code);
-            old = no_code;
-            continue;
-        }
-
-        if (out > slide_mark) [[unlikely]]
-            slide_window(out, previous, row_start, next);
-        uint8_t* const dest = window + out;
-        uint32_t length;
-        if (old == no_code) [[unlikely]] {
-            // First code of a table: a single pixel; nothing is added to the table.
-            code = code < clear_code ? code : uint16_t(code & (clear_code - 1));
-            *dest = window[code];
-            length = 1;
-        } else {
-            const bool extra = code >= next;
-            // The code being defined right now (or, in damaged data, one beyond it) is
-            // the previous string plus its own first pixel.
-            const uint16_t string_code = extra ? old : code;
-            const uint32_t string = code_string[string_code];
-            length = string >> place_bits;
-            const uint32_t place = string & place_mask;
-            uint8_t first;
-            if (place != gone) [[likely]] {
-                first = window[place];
-                copy_string(dest, window + place, length);
-            } else {
-                expand_string(dest, string_code, length);
-                first = dest[0];
-            }
-            if (extra) dest[length++] = first;
-            if (next < table_size) {
-                // The new string is the previous one followed by this one's first pixel,
-                // so it lies in the output where the previous string begins.
-                code_string[next] = string_word(previous, previous_length + 1);
-                prefix[next] = old;
-                suffix[next] = first;
-                ++next;
-            }
-            if (extra) code = uint16_t(next - 1);
-        }
-        // After every code, the first included: once the next free entry needs another bit.
+    // Once the next free entry needs another bit; checked after every code, the first of a
+    // table included.
+    auto widen = [&]() __attribute__((always_inline)) {
         if (next >= limit && width < max_code_width) {
             ++width;
-            limit = uint16_t(limit * 2);
+            mask = (1u << width) - 1;
+            limit *= 2;
         }
-        code_string[code] = string_word(out, length);
-        previous = out;
-        previous_length = length;
-        old = code;
-        out += length;
-
-        while (out - row_start >= row_length) {
+    };
+    auto slide = [&] {
+        const uint32_t shift = slide_window(out, next);
+        out -= shift;
+        previous -= shift;
+        row_start -= shift;
+        row_end -= shift;
+    };
+    // Hands on every complete row; false once the decoding stops.
+    auto rows_out = [&] {
+        do {
             const uint8_t* const row = window + row_start;
-            row_start += row_length;
-            reader.store();
+            row_start = row_end;
+            row_end += row_length;
+            store();
             const bool go_on = row_sink(row);
-            reader.load();
-            if (!go_on || --rows == 0) {
-                reader.store();
-                return Ending::stopped;
+            load();
+            if (!go_on || --rows == 0) return false;
+        } while (out >= row_end);
+        return true;
+    };
+
+    Ending ending = Ending::end_code;
+    for (;;) {
+        // A table starts: at the start of the data or after a clear code. Its first code is a
+        // single pixel and adds nothing; if it is not a pixel it stands for its value masked
+        // to the pixel codes.
+        width = sizes.first_width;
+        mask = (1u << width) - 1;
+        std::memset(code_string + sizes.first_free, 0xFF, (next - sizes.first_free) * sizeof code_string[0]);
+        next = sizes.first_free;
+        limit = 2 * clear_code;
+        uint32_t code;
+        do {
+            if (!fetch()) goto data_ended;
+            code = uint32_t(bits) & mask;
+            bits >>= width;
+            held -= width;
+        } while (code == clear_code);
+        if (code == end_code) goto done;
+        if (code > clear_code) code &= clear_code - 1;
+        if (out > slide_mark) slide();
+        window[out] = window[code];
+        widen();
+        previous = string_word(out, 1);
+        code_string[code] = previous;
+        old = code;
+        ++out;
+        if (out >= row_end && !rows_out()) goto stopped;
+
+        for (;;) {
+            if (!fetch()) [[unlikely]]
+                goto data_ended;
+            code = uint32_t(bits) & mask;
+            bits >>= width;
+            held -= width;
+            if (out > slide_mark) [[unlikely]]
+                slide();
+            uint8_t* const dest = window + out;
+            const uint32_t string = code_string[code];
+            uint32_t length = string >> place_bits;
+            uint8_t first;
+            if ((string & place_mask) != gone) [[likely]] {
+                const uint8_t* const from = window + (string & place_mask);
+                first = *from;
+                copy_string(dest, from, length);
+            } else if (string != undefined) {
+                // Older than the window.
+                expand_string(dest, uint16_t(code), length);
+                first = dest[0];
+            } else if (code == clear_code) {
+                break;
+            } else if (code == end_code) {
+                goto done;
+            } else {
+                // The code being defined right now (or, in damaged data, one beyond it) is
+                // the previous string plus its own first pixel.
+                length = previous >> place_bits;
+                const uint8_t* const from = window + (previous & place_mask);
+                first = *from;
+                copy_string(dest, from, length);
+                dest[length++] = first;
+                code = next;
+            }
+            if (next < table_size) [[likely]] {
+                // The new string is the previous one followed by this one's first pixel,
+                // so it lies in the output where the previous string begins.
+                code_string[next] = previous + (1u << place_bits);
+                prefix[next] = uint16_t(old);
+                suffix[next] = first;
+                ++next;
+                if (next >= limit) [[unlikely]]
+                    widen();
+            }
+            previous = string_word(out, length);
+            code_string[code] = previous;
+            old = code;
+            out += length;
+            if (out >= row_end) [[unlikely]] {
+                if (!rows_out()) goto stopped;
             }
         }
     }
-    reader.store();
+
+data_ended:
+    if (status == data_terminator) {
+        block_end = ++pos;
+        ending = Ending::terminator;
+    } else {
+        ending = Ending::input_ended;
+    }
+done:
+    store();
     // An unfinished last row is not handed on.
     unfinished_pixels = out - row_start;
     return ending;
+stopped:
+    store();
+    return Ending::stopped;
 }
 
 }  // namespace gif_lzw

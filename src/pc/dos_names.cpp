@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -64,24 +63,19 @@ std::string alias_characters(std::string_view text) {
     return out;
 }
 
-// The alias NAME~N.EXT: as much of `base` as leaves room for "~N", then the extension.
-NameForm alias_form(const std::string& base, const std::string& extension, unsigned n) {
-    char tail[12];
-    const int tail_size = std::snprintf(tail, sizeof tail, "~%u", n);
+NameForm make_form(const std::string& name, const std::string& extension) {
     NameForm form;
     form.fill(' ');
-    const size_t kept = std::min<size_t>(base.size(), 8 - size_t(tail_size));
-    std::copy_n(base.begin(), kept, form.begin());
-    std::copy_n(tail, tail_size, form.begin() + kept);
+    std::copy_n(name.begin(), std::min<size_t>(name.size(), 8), form.begin());
     std::copy_n(extension.begin(), std::min<size_t>(extension.size(), 3), form.begin() + 8);
     return form;
 }
 
-// The lowest N free for the host name's alias. `next_n` keeps, per base and extension, the
-// N to start from: what is taken only grows, so every N below it stays taken, and a crowded
-// directory of like names does not try each N again for each name.
+// `next_tail` remembers, for each alias stem, the first number not yet tried: forms only ever
+// get taken, so every smaller number stays taken, and a folder of many names with one stem
+// costs one try per name instead of a search from 1 each time.
 NameForm make_alias(const std::string& host, const std::set<NameForm>& taken,
-                    std::map<std::pair<std::string, std::string>, unsigned>& next_n) {
+                    std::map<std::string, unsigned>& next_tail) {
     size_t start = host.find_first_not_of('.');
     std::string_view rest =
         start == std::string::npos ? std::string_view() : std::string_view(host).substr(start);
@@ -89,14 +83,14 @@ NameForm make_alias(const std::string& host, const std::set<NameForm>& taken,
     std::string base = alias_characters(dot == std::string_view::npos ? rest : rest.substr(0, dot));
     std::string extension =
         dot == std::string_view::npos ? std::string() : alias_characters(rest.substr(dot + 1));
-    if (base.empty()) base.push_back('_');
-    unsigned& n = next_n.try_emplace({base, extension}, 1u).first->second;
+    if (base.empty()) base = "_";
+    // An alias keeps at most six characters of the stem and three of the extension.
+    unsigned& n = next_tail[base.substr(0, 6) + '.' + extension.substr(0, 3)];
+    if (n == 0) n = 1;
     for (;; ++n) {
-        NameForm form = alias_form(base, extension, n);
-        if (!taken.count(form)) {
-            ++n;
-            return form;
-        }
+        std::string tail = "~" + std::to_string(n);
+        NameForm form = make_form(base.substr(0, 8 - tail.size()) + tail, extension);
+        if (!taken.count(form)) return form;
     }
 }
 
@@ -170,15 +164,15 @@ std::vector<ShortName> host_short_names(const std::string& host_directory) {
     std::vector<ShortName> result(names.size());
     std::vector<bool> fits(names.size());
     std::set<NameForm> taken;
+    std::map<std::string, unsigned> next_tail;
     // Names that fit claim their own form first, so that no alias can shadow one.
     for (size_t i = 0; i < names.size(); ++i) {
         result[i].host_name = names[i];
         fits[i] = host_name_fits(names[i], result[i].form) && taken.insert(result[i].form).second;
     }
-    std::map<std::pair<std::string, std::string>, unsigned> next_n;
     for (size_t i = 0; i < names.size(); ++i) {
         if (fits[i]) continue;
-        result[i].form = make_alias(names[i], taken, next_n);
+        result[i].form = make_alias(names[i], taken, next_tail);
         taken.insert(result[i].form);
     }
     return result;

@@ -244,10 +244,32 @@ TEST(ShortNames, CaseTwinsDoNotShareAName) {
     std::filesystem::remove_all(pattern);
 }
 
-// A crowded folder of like names: each alias takes the lowest number free (past one that a
-// host name holding a "~" claims), the prefix shortens from ~10 on, and every DOS name,
-// alias or not, leads back to its own host entry.
-TEST(ShortNames, CrowdedFolderOfLikeNames) {
+// A folder of many names with one stem (as a temporary folder has): each gets the next free
+// number, the stem shortens from ~10 on, and a name that fits keeps its own form.
+TEST(ShortNames, ManyNamesWithOneStemNumberInOrder) {
+    char pattern[] = "/tmp/lumora_names_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    for (int i = 0; i < 12; ++i) std::ofstream(dir + "/tmpfiles" + char('a' + i) + ".gif") << "";
+    std::ofstream(dir + "/TMPFIL~2.GIF") << "";
+    std::ofstream(dir + "/tmpfileszz.jpeg") << "";
+    std::vector<std::string> got;
+    for (const auto& entry : pc::host_short_names(dir))
+        got.push_back(entry.host_name + " " + pc::name_form_text(entry.form));
+    std::filesystem::remove_all(dir);
+    const std::vector<std::string> expected = {
+        "TMPFIL~2.GIF TMPFIL~2.GIF",  "tmpfilesa.gif TMPFIL~1.GIF",   "tmpfilesb.gif TMPFIL~3.GIF",
+        "tmpfilesc.gif TMPFIL~4.GIF", "tmpfilesd.gif TMPFIL~5.GIF",   "tmpfilese.gif TMPFIL~6.GIF",
+        "tmpfilesf.gif TMPFIL~7.GIF", "tmpfilesg.gif TMPFIL~8.GIF",   "tmpfilesh.gif TMPFIL~9.GIF",
+        "tmpfilesi.gif TMPFI~10.GIF", "tmpfilesj.gif TMPFI~11.GIF",   "tmpfilesk.gif TMPFI~12.GIF",
+        "tmpfilesl.gif TMPFI~13.GIF", "tmpfileszz.jpeg TMPFIL~1.JPE",
+    };
+    EXPECT_EQ(got, expected);
+}
+
+// Every DOS name of a crowded folder (aliases numbered past a host name holding a "~", case
+// twins, a name that fits) leads back to its own host entry, and a form nobody has to none.
+TEST(ShortNames, EveryDosNameLeadsBackToItsHostEntry) {
     char pattern[] = "/tmp/lumora_names_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
@@ -257,24 +279,14 @@ TEST(ShortNames, CrowdedFolderOfLikeNames) {
         std::ofstream(dir + name) << "";
     }
     for (const char* name : {"/PICTUR~2.GIF", "/a.gif", "/A.GIF", "/readme.txt"}) std::ofstream(dir + name) << "";
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"picture number 01.gif", "PICTUR~1.GIF"}, {"picture number 02.gif", "PICTUR~3.GIF"},
-        {"picture number 08.gif", "PICTUR~9.GIF"}, {"picture number 09.gif", "PICTU~10.GIF"},
-        {"picture number 12.gif", "PICTU~13.GIF"}, {"PICTUR~2.GIF", "PICTUR~2.GIF"},
-        {"a.gif", "A~1.GIF"},                      {"readme.txt", "README.TXT"},
-    };
     const auto list = pc::host_short_names(dir);
-    for (const auto& [host_name, dos_name] : expected) {
-        auto entry = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.host_name == host_name; });
-        ASSERT_NE(entry, list.end()) << host_name;
-        EXPECT_EQ(pc::name_form_text(entry->form), dos_name) << host_name;
-    }
+    ASSERT_EQ(list.size(), 16u);
     for (const auto& entry : list) EXPECT_EQ(pc::host_entry_with_form(dir, entry.form), entry.host_name);
     pc::NameForm absent;
-    ASSERT_TRUE(pc::parse_name_component("PICTUR~2.PCX", false, absent));
-    EXPECT_EQ(pc::host_entry_with_form(dir, absent), "");
-    ASSERT_TRUE(pc::parse_name_component("PICTURE.GIF", false, absent));
-    EXPECT_EQ(pc::host_entry_with_form(dir, absent), "");
+    for (const char* name : {"PICTUR~2.PCX", "PICTURE.GIF", "PICTU~14.GIF"}) {
+        ASSERT_TRUE(pc::parse_name_component(name, false, absent));
+        EXPECT_EQ(pc::host_entry_with_form(dir, absent), "") << name;
+    }
     std::filesystem::remove_all(dir);
 }
 
