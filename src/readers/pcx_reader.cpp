@@ -233,7 +233,11 @@ bool decode_buffered_line() {
                     continue;
                 }
                 const uint32_t count = v & 0x3Fu;
-                fill_bytes(out, p[1], count);
+                // Mostly a single byte: values of C0h up can only be coded as runs.
+                if (count == 1)
+                    *out = p[1];
+                else
+                    fill_bytes(out, p[1], count);
                 out += count;
                 p += 2;
                 break;
