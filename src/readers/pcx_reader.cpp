@@ -216,7 +216,8 @@ bool decode_buffered_line() {
     bool complete = false;
     // Codes far enough from the line's end (and from the end of what row_buffer holds) that
     // neither a byte nor a run of up to 63 can reach it: no bounds to check for each. A
-    // stretch of bytes ends at the first run, after which the room is worked out again.
+    // stretch of codes ends at the first run of other than one byte, after which the room is
+    // worked out again.
     const uint32_t safe_end = std::min(line_end, stored_end);
     if (safe_end > 64 && at < safe_end - 64) {
         uint8_t* out = row_buffer + at;
@@ -226,20 +227,20 @@ bool decode_buffered_line() {
             if (room <= 0) break;
             const uint8_t* const stop = p + room;
             while (p < stop) {
-                const uint8_t v = *p;
-                if (v < 0xC0) {  // a byte below C0h stands for itself
-                    *out++ = v;
-                    ++p;
+                // A byte below C0h stands for itself; from C0h up it counts the byte after it
+                // (values of C0h up can only be written so, as runs of one). Either way one
+                // byte is most often stored: chosen without a branch on which it is.
+                const uint8_t v = p[0], next = p[1];
+                const bool run = v >= 0xC0;
+                const uint8_t value = run ? next : v;
+                const uint32_t count = run ? v & 0x3Fu : 1u;
+                p += run ? 2 : 1;
+                if (count == 1) {
+                    *out++ = value;
                     continue;
                 }
-                const uint32_t count = v & 0x3Fu;
-                // Mostly a single byte: values of C0h up can only be coded as runs.
-                if (count == 1)
-                    *out = p[1];
-                else
-                    fill_bytes(out, p[1], count);
+                fill_bytes(out, value, count);
                 out += count;
-                p += 2;
                 break;
             }
         }
