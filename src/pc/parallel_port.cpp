@@ -9,11 +9,23 @@
 namespace pc {
 namespace {
 
+// Registers from the adapter's base port.
+constexpr uint16_t data_register = 0;
+constexpr uint16_t status_register = 1;
+
+// Control register: the lines the computer drives.
+constexpr uint8_t control_strobe = 0x01;
+constexpr uint8_t control_not_initialise = 0x04;
+constexpr uint8_t control_select_in = 0x08;
+constexpr uint8_t control_bits = 0x1F;
+constexpr uint8_t control_unused_bits = 0xE0;  // read as ones
+constexpr uint8_t control_power_on = control_not_initialise | control_select_in;
+
 struct ParallelPort {
     uint16_t base;
     PortDevice device;
     uint8_t data = 0;
-    uint8_t control = 0x0C;  // not initialising, select in
+    uint8_t control = control_power_on;
 };
 
 std::array<ParallelPort, 3> parallel_ports{
@@ -41,28 +53,28 @@ bool parallel_port(uint16_t port) { return find(port) != nullptr; }
 uint8_t parallel_port_in(uint16_t port) {
     ParallelPort* p = find(port);
     switch (port - p->base) {
-        case 0:
+        case data_register:
             return p->data;
-        case 1:
+        case status_register:
             return port_attached(p->device) ? ready_status : no_printer_status;
         default:
-            return uint8_t(p->control | 0xE0);
+            return uint8_t(p->control | control_unused_bits);
     }
 }
 
 void parallel_port_out(uint16_t port, uint8_t value) {
     ParallelPort* p = find(port);
     switch (port - p->base) {
-        case 0:
+        case data_register:
             p->data = value;
             break;
-        case 1:
-            break;  // the status register is read-only
+        case status_register:
+            break;  // read-only
         default: {
             // The printer takes the byte on the strobe's falling edge.
-            bool was_strobing = p->control & 0x01;
-            p->control = value & 0x1F;
-            if (was_strobing && !(value & 0x01)) port_sink_send(p->device, p->data);
+            bool was_strobing = p->control & control_strobe;
+            p->control = value & control_bits;
+            if (was_strobing && !(value & control_strobe)) port_sink_send(p->device, p->data);
             break;
         }
     }
@@ -71,7 +83,7 @@ void parallel_port_out(uint16_t port, uint8_t value) {
 void parallel_ports_power_on() {
     for (auto& p : parallel_ports) {
         p.data = 0;
-        p.control = 0x0C;
+        p.control = control_power_on;
     }
 }
 

@@ -1,7 +1,9 @@
 // The fitted adapter's state and its power-on; the BIOS data area helpers the video BIOS uses.
 #include <cstring>
 
+#include "pc/crtc_registers.h"
 #include "pc/memory.h"
+#include "pc/vga_registers.h"
 #include "pc/video_adapter.h"
 #include "pc/video_state.h"
 
@@ -19,8 +21,8 @@ void set_bda16(uint16_t offset, uint16_t value) { poke16(0x40, offset, value); }
 
 uint16_t crtc_port() {
     Card& c = card();
-    if (ega_class()) return (c.misc_output & 1) ? 0x3D4 : 0x3B4;
-    return c.adapter == Adapter::herc ? 0x3B4 : 0x3D4;
+    if (ega_class()) return (c.misc_output & misc_colour_io) ? colour_crtc : mono_crtc;
+    return c.adapter == Adapter::herc ? mono_crtc : colour_crtc;
 }
 
 void write_crtc(uint8_t index, uint8_t value) {
@@ -30,23 +32,23 @@ void write_crtc(uint8_t index, uint8_t value) {
 }
 
 void write_gc(uint8_t index, uint8_t value) {
-    graphics_controller_out(0x3CE, index);
-    graphics_controller_out(0x3CF, value);
+    graphics_controller_out(gc_index_port, index);
+    graphics_controller_out(gc_data_port, value);
 }
 
 void write_seq(uint8_t index, uint8_t value) {
-    sequencer_out(0x3C4, index);
-    sequencer_out(0x3C5, value);
+    sequencer_out(seq_index_port, index);
+    sequencer_out(seq_data_port, value);
 }
 
 void write_ac(uint8_t index, uint8_t value) {
     input_status();
-    attribute_controller_out(index & 0x1F);
+    attribute_controller_out(index & ac_index_bits);
     attribute_controller_out(value);
-    attribute_controller_out(0x20);
+    attribute_controller_out(ac_display_on);
 }
 
-uint8_t read_ac(uint8_t index) { return card().ac[index < 0x15 ? index : 0]; }
+uint8_t read_ac(uint8_t index) { return card().ac[index < ac_registers ? index : 0]; }
 
 }  // namespace pc::video
 
@@ -82,7 +84,7 @@ void video_power_on(Adapter adapter) {
     if (adapter == Adapter::none) {
         set_bda8(bda_video_mode, 0x03);
         set_bda16(bda_columns, 80);
-        set_bda16(bda_crtc_port, 0x3D4);
+        set_bda16(bda_crtc_port, colour_crtc);
         return;
     }
     set_mode(mono ? 0x07 : 0x03);

@@ -117,6 +117,7 @@ uint8_t planar_peek(uint32_t offset);
 // --- the BIOS side ---
 const ModeInfo* find_mode(Adapter adapter, uint8_t number);
 const ModeInfo& current_mode();  // from BDA 0049h, as the BIOS finds it
+constexpr uint8_t mode_keep_memory = 0x80;  // mode number bit 7: set the mode without clearing
 void set_mode(uint8_t al);
 void program_ega_vga(const ModeInfo& m);  // misc output, sequencer, CRTC, GC, AC, DAC of a mode
 constexpr uint32_t svga_memory = 2 * 1024 * 1024;
@@ -152,9 +153,12 @@ constexpr uint16_t bda_mode_control = 0x65;      // last value written to the mo
 constexpr uint16_t bda_palette_select = 0x66;    // CGA colour select
 constexpr uint16_t bda_rows_less_one = 0x84;     // EGA/VGA: text rows - 1
 constexpr uint16_t bda_character_height = 0x85;  // EGA/VGA: scan lines of a character
-constexpr uint16_t bda_ega_control = 0x87;       // bit 7 keep video memory, bit 0 no cursor emulation
+constexpr uint16_t bda_ega_control = 0x87;
+constexpr uint8_t ega_control_keep_memory = 0x80;  // the last mode set kept video memory
+constexpr uint8_t ega_control_no_cursor_emulation = 0x01;
 constexpr uint16_t bda_ega_switches = 0x88;      // feature bits and switch settings
-constexpr uint16_t bda_vga_control = 0x89;       // bit 3 keep the palette at a mode set
+constexpr uint16_t bda_vga_control = 0x89;
+constexpr uint8_t vga_control_keep_palette = 0x08;  // a mode set leaves the palette and DAC
 constexpr uint16_t bda_display_combination = 0x8A;  // index into the display combination table
 uint8_t bda8(uint16_t offset);
 uint16_t bda16(uint16_t offset);
