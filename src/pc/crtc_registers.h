@@ -7,6 +7,10 @@ namespace pc::video {
 
 constexpr uint16_t colour_crtc = 0x3D4;  // index port; data at +1
 constexpr uint16_t mono_crtc = 0x3B4;
+// The 6845 cards decode index (even) and data (odd) through the eight ports from here.
+constexpr uint16_t colour_6845_ports = 0x3D0;
+constexpr uint16_t mono_6845_ports = 0x3B0;
+constexpr uint16_t input_status_offset = 6;  // input status 1, from the index port
 constexpr uint8_t crtc_index_bits = 0x1F;
 
 constexpr uint8_t crtc_horizontal_displayed = 0x01;  // characters (EGA/VGA: less one)

@@ -67,7 +67,7 @@ const ModeInfo& pixel_mode(ModeInfo& herc) {
 
 void put_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y, uint8_t colour) {
     if (m.layout == Layout::text || x >= m.width || y >= m.height) return;
-    bool xor_it = colour & 0x80;
+    bool xor_it = colour & colour_xor;
     Packed p;
     if (packed_location(m, page, x, y, p)) {
         uint8_t byte = video_memory_read(p.address);

@@ -46,9 +46,9 @@ uint8_t glyph_row(const ModeInfo& m, uint8_t ch, uint8_t row) {
 void draw_glyph(const ModeInfo& m, uint8_t page, uint8_t row, uint8_t column, uint8_t ch, uint8_t colour,
                 uint8_t background) {
     uint8_t h = char_height(m);
-    bool xor_it = (colour & 0x80) && m.layout != Layout::linear256;
-    if (m.number == 0x06 && m.layout == Layout::cga2) colour = (colour & 0x80) | 1;
-    if (m.number == 0x11 && is_vga()) colour = (colour & 0x80) | 0x3F;
+    bool xor_it = (colour & colour_xor) && m.layout != Layout::linear256;
+    if (m.number == 0x06 && m.layout == Layout::cga2) colour = (colour & colour_xor) | 1;
+    if (m.number == 0x11 && is_vga()) colour = (colour & colour_xor) | 0x3F;
     for (uint8_t r = 0; r < h; ++r) {
         uint8_t bits = glyph_row(m, ch, r);
         uint16_t y = uint16_t(row * h + r);

@@ -5,26 +5,10 @@
 #include <array>
 
 #include "pc/port_devices.h"
+#include "pc/serial_registers.h"
 
 namespace pc {
 namespace {
-
-// Registers from the chip's base port; the first two are the divisor while the line
-// control's divisor latch bit is set.
-constexpr uint16_t data_register = 0;  // receive buffer / transmit holding
-constexpr uint16_t interrupt_enable_register = 1;
-constexpr uint16_t interrupt_id_register = 2;
-constexpr uint16_t line_control_register = 3;
-constexpr uint16_t modem_control_register = 4;
-constexpr uint16_t line_status_register = 5;
-constexpr uint16_t modem_status_register = 6;
-constexpr uint16_t scratch_register = 7;
-
-constexpr uint8_t no_interrupt_pending = 0x01;
-constexpr uint8_t interrupt_enable_bits = 0x0F;
-constexpr uint8_t modem_control_bits = 0x1F;
-constexpr uint8_t line_control_8n1 = 0x03;  // 8 data bits, no parity, 1 stop bit
-constexpr uint16_t divisor_9600 = 12;       // of the 1.8432 MHz clock / 16
 
 struct SerialPort {
     uint16_t base;
@@ -37,17 +21,15 @@ struct SerialPort {
     int received = -1;  // receive buffer register: a byte not yet read, or -1
 };
 
-std::array<SerialPort, 2> serial_ports{{{0x3F8, PortDevice::com1}, {0x2F8, PortDevice::com2}}};
+std::array<SerialPort, 2> serial_ports{{{com1_base, PortDevice::com1}, {com2_base, PortDevice::com2}}};
 
-constexpr uint8_t line_status_idle = 0x60;  // transmit holding and shift registers empty
-constexpr uint8_t line_data_ready = 0x01;
-constexpr uint8_t modem_status_on = 0xB0;  // carrier detect, data set ready, clear to send
+constexpr uint8_t line_status_idle = line_holding_empty | line_shift_empty;
+constexpr uint8_t modem_status_on = modem_carrier | modem_dsr | modem_cts;
 constexpr uint8_t modem_status_off = 0x00;
-constexpr uint8_t divisor_latch = 0x80;  // line control bit 7
 
 SerialPort* find(uint16_t port) {
     for (auto& p : serial_ports) {
-        if (port >= p.base && port <= p.base + 7) return &p;
+        if (port >= p.base && port <= p.base + serial_scratch) return &p;
     }
     return nullptr;
 }
@@ -66,24 +48,24 @@ uint8_t serial_port_in(uint16_t port) {
     SerialPort* p = find(port);
     bool dlab = p->line_control & divisor_latch;
     switch (port - p->base) {
-        case data_register: {
+        case serial_data: {
             if (dlab) return uint8_t(p->divisor);
             if (!data_ready(p)) return 0x00;
             uint8_t byte = uint8_t(p->received);
             p->received = -1;
             return byte;
         }
-        case interrupt_enable_register:
+        case serial_interrupt_enable:
             return dlab ? uint8_t(p->divisor >> 8) : p->interrupt_enable;
-        case interrupt_id_register:
+        case serial_interrupt_id:
             return no_interrupt_pending;
-        case line_control_register:
+        case serial_line_control:
             return p->line_control;
-        case modem_control_register:
+        case serial_modem_control:
             return p->modem_control;
-        case line_status_register:
+        case serial_line_status:
             return uint8_t(line_status_idle | (data_ready(p) ? line_data_ready : 0));
-        case modem_status_register:
+        case serial_modem_status:
             return port_attached(p->device) ? modem_status_on : modem_status_off;
         default:
             return p->scratch;
@@ -94,27 +76,27 @@ void serial_port_out(uint16_t port, uint8_t value) {
     SerialPort* p = find(port);
     bool dlab = p->line_control & divisor_latch;
     switch (port - p->base) {
-        case data_register:
+        case serial_data:
             if (dlab) {
                 p->divisor = uint16_t((p->divisor & 0xFF00) | value);
             } else {
                 port_sink_send(p->device, value);
             }
             break;
-        case interrupt_enable_register:
+        case serial_interrupt_enable:
             if (dlab) {
                 p->divisor = uint16_t((p->divisor & 0x00FF) | (value << 8));
             } else {
                 p->interrupt_enable = value & interrupt_enable_bits;
             }
             break;
-        case line_control_register:
+        case serial_line_control:
             p->line_control = value;
             break;
-        case modem_control_register:
+        case serial_modem_control:
             p->modem_control = value & modem_control_bits;
             break;
-        case scratch_register:
+        case serial_scratch:
             p->scratch = value;
             break;
         default:

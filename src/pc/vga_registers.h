@@ -21,6 +21,7 @@ constexpr uint16_t gc_data_port = 0x3CF;
 
 // Miscellaneous output.
 constexpr uint8_t misc_colour_io = 0x01;  // CRT controller at 3D4h, status at 3DAh
+constexpr uint8_t misc_ram_enable = 0x02;
 constexpr uint8_t input_status0_switch_sense = 0x10;
 
 constexpr uint8_t all_planes = 0x0F;

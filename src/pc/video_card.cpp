@@ -79,7 +79,7 @@ void video_power_on(Adapter adapter) {
         set_bda8(bda_display_combination, 0x0B);  // display combination table index: VGA colour
     }
     place_rom();
-    c.misc_output = (adapter == Adapter::ega_mono) ? 0x02 : 0x03;
+    c.misc_output = misc_ram_enable | (adapter == Adapter::ega_mono ? 0 : misc_colour_io);
     bool mono = adapter == Adapter::herc || adapter == Adapter::ega_mono;
     if (adapter == Adapter::none) {
         set_bda8(bda_video_mode, 0x03);

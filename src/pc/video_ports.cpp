@@ -22,7 +22,7 @@ Target route(uint16_t port) {
         case Adapter::cga:
         case Adapter::att:
         case Adapter::mcga:
-            if (port >= 0x3D0 && port <= 0x3D7) return Target::crtc;
+            if (port >= colour_6845_ports && port < colour_6845_ports + 8) return Target::crtc;
             if (port == cga_mode_port || port == cga_select_port ||
                 (port == att_mode2_port && c.adapter == Adapter::att))
                 return Target::cga;
@@ -31,16 +31,16 @@ Target route(uint16_t port) {
                 return Target::dac;
             return Target::none;
         case Adapter::herc:
-            if (port >= 0x3B0 && port <= 0x3B7) return Target::crtc;
+            if (port >= mono_6845_ports && port < mono_6845_ports + 8) return Target::crtc;
             if (port == herc_mode_port || port == herc_config_port) return Target::herc;
             if (port == herc_status_port) return Target::status;
             return Target::none;
         case Adapter::ega:
         case Adapter::ega_mono:
         case Adapter::vga: {
-            uint16_t base = (c.misc_output & misc_colour_io) ? 0x3D0 : 0x3B0;
-            if (port == base + 4 || port == base + 5) return Target::crtc;
-            if (port == base + 0xA) return Target::status;
+            const uint16_t crtc = crtc_port();
+            if (port == crtc || port == crtc + 1) return Target::crtc;
+            if (port == crtc + input_status_offset) return Target::status;
             switch (port) {
                 case ac_port: return Target::ac;
                 case ac_read_port: return is_vga() ? Target::ac_read : Target::none;
@@ -63,7 +63,9 @@ Target route(uint16_t port) {
 
 }  // namespace
 
-bool video_port(uint16_t port) { return port >= 0x3B0 && port <= 0x3DF && route(port) != Target::none; }
+bool video_port(uint16_t port) {
+    return port >= video_ports_first && port <= video_ports_last && route(port) != Target::none;
+}
 
 uint8_t video_port_in(uint16_t port) {
     Card& c = card();

@@ -4,7 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+
+#include "pc/crtc_registers.h"
 #include "pc/machine.h"
+#include "pc/vga_registers.h"
 
 namespace pc::video {
 
@@ -44,18 +47,18 @@ struct Card {
     uint8_t planes[4][0x10000] = {};
     uint8_t latch[4] = {};
     uint8_t misc_output = 0;
-    uint8_t seq_index = 0, seq[5] = {};
-    uint8_t gc_index = 0, gc[9] = {};
+    uint8_t seq_index = 0, seq[seq_registers] = {};
+    uint8_t gc_index = 0, gc[gc_registers] = {};
     uint8_t ac_index = 0;
     bool ac_expect_data = false;
-    uint8_t ac[0x15] = {};
+    uint8_t ac[ac_registers] = {};
     uint8_t dac[256][3] = {};
     uint8_t dac_write_index = 0, dac_read_index = 0, dac_component = 0, dac_state = 0;
     uint8_t dac_latch[3] = {};
     uint8_t pel_mask = 0xFF;
 
     // CRT controller (6845 on CGA/MDA/Hercules/AT&T/MCGA; EGA/VGA register set).
-    uint8_t crtc_index = 0, crtc[0x19] = {};
+    uint8_t crtc_index = 0, crtc[crtc_registers] = {};
 
     // CGA, MCGA and AT&T registers.
     uint8_t cga_mode = 0;    // 3D8h
@@ -174,6 +177,7 @@ uint8_t read_ac(uint8_t index);
 uint16_t crtc_port();  // 3D4h or 3B4h
 
 // Pixels and glyphs in graphics modes (BIOS 0Ch/0Dh and character drawing).
+constexpr uint8_t colour_xor = 0x80;  // colour bit 7: XOR the pixels into the screen
 void put_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y, uint8_t colour);
 uint8_t get_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y);
 bool hercules_graphics();  // Hercules card showing its graphics page
