@@ -92,7 +92,7 @@ void software_interrupt(Cpu& c, uint8_t number) {
         if (model_service(number)) call_model_service(c, number);
         return;
     }
-    push(c, uint16_t((c.flags & 0x0FD5) | 0xF002));
+    push(c, flags_image(c));
     set_flag(c, cpu_flag::interrupt, false);
     set_flag(c, cpu_flag::trap, false);
     push(c, c.sreg[CS]);
@@ -112,8 +112,8 @@ CpuResult cpu_interrupt_call(CpuRegisters& r, uint16_t segment, uint16_t offset,
     registers_to_cpu(c, r);
     c.reg[SP] = r.sp;
     c.sreg[SS] = r.ss;
-    c.flags = uint16_t((r.flags & 0x0FD5) | 0x0002);
-    push(c, uint16_t(c.flags | 0xF000));
+    load_flags(c, r.flags);
+    push(c, flags_image(c));
     push(c, return_segment);
     push(c, return_offset);
     c.sreg[CS] = segment;

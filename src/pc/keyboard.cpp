@@ -98,8 +98,7 @@ void keyboard_power_on() {
     poke16(bda, buffer_end_pointer, buffer_end);
     poke16(bda, head_pointer, buffer_start);
     poke16(bda, tail_pointer, buffer_start);
-    poke8(bda, 0x17, 0x00);  // shift flags: all off
-    poke8(bda, 0x18, 0x00);
+    poke16(bda, bda_shift_flags, 0x0000);  // all off
 }
 
 }  // namespace pc
