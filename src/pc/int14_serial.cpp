@@ -2,7 +2,7 @@
 // area; a port that is not fitted leaves every register as it was. As the IBM ROM does,
 // sending waits for the device's DSR and CTS and receiving for DSR, so a port with nothing
 // attached times out instead of sending into the void.
-#include "pc/memory.h"
+#include "pc/bios_data.h"
 #include "pc/ports.h"
 #include "pc/registers.h"
 #include "pc/serial_registers.h"
@@ -18,7 +18,7 @@ constexpr uint16_t divisors[8] = {1047, 768, 384, 192, 96, 48, 24, 12};
 // Polls register `offset` until all of `bits` are set, a bounded number of times (the
 // BDA time-out count).
 bool wait_status(uint16_t base, uint8_t port_number, uint16_t offset, uint8_t bits) {
-    int polls = peek8(0x0040, uint16_t(bda_serial_time_outs + port_number)) * 256 + 1;
+    int polls = bda8(uint16_t(bda_serial_time_outs + port_number)) * 256 + 1;
     for (int i = 0; i < polls; ++i) {
         if ((port_in(uint16_t(base + offset)) & bits) == bits) return true;
     }
@@ -38,7 +38,7 @@ bool wait_modem_status(uint16_t base, uint8_t port_number, uint8_t bits) {
 void int14_serial(Registers& r) {
     if (r.dx > 3) return;
     uint8_t number = uint8_t(r.dx);
-    uint16_t base = peek16(0x0040, uint16_t(bda_serial_ports + 2 * number));
+    uint16_t base = bda16(uint16_t(bda_serial_ports + 2 * number));
     if (base == 0) return;
     switch (r.ah()) {
         case 0x00: {

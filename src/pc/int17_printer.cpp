@@ -1,7 +1,7 @@
 // INT 17h printer BIOS. Works through the printer adapter's ports, as the ROM does: the
 // port base comes from the BIOS data area, the status is the adapter's status register
 // with bits 6 and 3 flipped, plus bit 0 when waiting for a busy printer timed out.
-#include "pc/memory.h"
+#include "pc/bios_data.h"
 #include "pc/parallel_registers.h"
 #include "pc/ports.h"
 #include "pc/registers.h"
@@ -19,7 +19,7 @@ uint8_t bios_status(uint16_t base) {
 
 // Waits for the busy line to drop, a bounded number of polls (the BDA time-out count).
 bool wait_not_busy(uint16_t base, uint8_t printer) {
-    int polls = peek8(0x0040, uint16_t(bda_printer_time_outs + printer)) * 256 + 1;
+    int polls = bda8(uint16_t(bda_printer_time_outs + printer)) * 256 + 1;
     for (int i = 0; i < polls; ++i) {
         if (port_in(base + printer_status) & status_not_busy) return true;
     }
@@ -35,7 +35,7 @@ void int17_printer(Registers& r) {
         return;
     }
     uint8_t printer = uint8_t(r.dx);
-    uint16_t base = peek16(0x0040, uint16_t(bda_printer_ports + 2 * printer));
+    uint16_t base = bda16(uint16_t(bda_printer_ports + 2 * printer));
     if (base == 0) {
         r.carry = true;
         return;

@@ -7,13 +7,14 @@
 
 #include <stdexcept>
 
+#include "pc/bios_data.h"
 #include "pc/memory.h"
 #include "pc/power_on.h"
 
 namespace pc {
 namespace {
 
-constexpr uint16_t bda = 0x0040;
+constexpr uint16_t bda = bios_data_segment;
 constexpr uint16_t head_pointer = 0x1A;
 constexpr uint16_t tail_pointer = 0x1C;
 constexpr uint16_t buffer_start_pointer = 0x80;

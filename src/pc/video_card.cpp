@@ -14,11 +14,6 @@ Card& card() {
     return the_card;
 }
 
-uint8_t bda8(uint16_t offset) { return peek8(0x40, offset); }
-uint16_t bda16(uint16_t offset) { return peek16(0x40, offset); }
-void set_bda8(uint16_t offset, uint8_t value) { poke8(0x40, offset, value); }
-void set_bda16(uint16_t offset, uint16_t value) { poke16(0x40, offset, value); }
-
 uint16_t crtc_port() {
     Card& c = card();
     if (ega_class()) return (c.misc_output & misc_colour_io) ? colour_crtc : mono_crtc;
@@ -62,12 +57,11 @@ void video_power_on(Adapter adapter) {
     c = power_on_state;
     c.adapter = adapter;
     c.generation = generation + 1;
-    // Equipment word bits 4-5: the initial video mode the system board's switches report.
-    uint16_t equipment = bda16(bda_equipment) & ~0x30;
+    uint16_t equipment = bda16(bda_equipment) & ~equipment_video_bits;
     switch (adapter) {
         case Adapter::cga:
-        case Adapter::att: equipment |= 0x20; break;
-        case Adapter::herc: equipment |= 0x30; break;
+        case Adapter::att: equipment |= equipment_video_colour_80; break;
+        case Adapter::herc: equipment |= equipment_video_mono; break;
         default: break;  // EGA/VGA/MCGA carry their own BIOS
     }
     set_bda16(bda_equipment, equipment);

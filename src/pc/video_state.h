@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/bios_data.h"
 #include "pc/crtc_registers.h"
 #include "pc/machine.h"
 #include "pc/vga_registers.h"
@@ -142,8 +143,7 @@ const uint8_t* rom_font(uint8_t height);  // 8, 14 or 16 rows, 256 glyphs
 void set_cursor_hardware(uint8_t page);
 void set_cursor_shape(uint8_t start, uint8_t end);
 
-// BIOS data area (segment 0040h): the video BIOS's own fields.
-constexpr uint16_t bda_equipment = 0x10;         // bits 4-5: the initial video mode
+// BIOS data area (bios_data.h): the video BIOS's own fields.
 constexpr uint16_t bda_video_mode = 0x49;        // current BIOS mode
 constexpr uint16_t bda_columns = 0x4A;           // text columns
 constexpr uint16_t bda_page_size = 0x4C;         // bytes of a display page
@@ -163,10 +163,6 @@ constexpr uint16_t bda_ega_switches = 0x88;      // feature bits and switch sett
 constexpr uint16_t bda_vga_control = 0x89;
 constexpr uint8_t vga_control_keep_palette = 0x08;  // a mode set leaves the palette and DAC
 constexpr uint16_t bda_display_combination = 0x8A;  // index into the display combination table
-uint8_t bda8(uint16_t offset);
-uint16_t bda16(uint16_t offset);
-void set_bda8(uint16_t offset, uint8_t value);
-void set_bda16(uint16_t offset, uint16_t value);
 
 // Register writes the BIOS makes, through the ports as on the real card.
 void write_crtc(uint8_t index, uint8_t value);
