@@ -29,6 +29,47 @@
 %%ok:
 %endmacro
 
+; The window steps of a row: CX bytes from bank DX at window offset %1 (DI or SI), moved
+; with MOVSB a bank's worth at a time, the next bank from its start; then on to %2.
+%macro row_through_window 2             ; window offset register, label when done
+%%piece:
+        call    set_bank
+        mov     bp, cx
+%ifidni %1, si
+        xchg    si, di
+%endif
+        call    limit_to_bank
+%ifidni %1, si
+        xchg    si, di
+%endif
+        sub     bp, cx
+        rep     movsb
+        test    bp, bp
+        jz      %2
+        mov     cx, bp
+        inc     dx                      ; the next bank from its start (the offset wrapped to 0)
+        jmp     %%piece
+%endmacro
+
+; One half of a block move: CX bytes between display memory at offset %5_high:%5_low,
+; seen through segment register %1 and offset register %2, and copy_buffer, seen through
+; %3:%4. BP holds the flags: with the direction flag set the buffer is walked from its
+; last byte.
+%macro block_through_window 5           ; window segment, window offset, buffer segment, buffer offset, offset name
+        mov     %2, [cs:%5_low]
+        mov     dx, [cs:%5_high]
+        call    set_bank
+        mov     %1, [cs:window_segment]
+        push    cs
+        pop     %3
+        mov     %4, copy_buffer
+        test    bp, 0400h
+        jz      %%copy
+        add     %4, cx
+        dec     %4
+%%copy: rep     movsb
+%endmacro
+
         jmp     short entry
         times   8-($-$$) db 0
         db      'TARNQUIL'              ; signature
@@ -273,16 +314,7 @@ write_row:
         call    pixel_offset            ; DX:AX
         mov     di, ax
         mov     es, [cs:window_segment]
-.piece: call    set_bank
-        mov     bp, cx
-        call    limit_to_bank
-        sub     bp, cx
-        rep     movsb
-        test    bp, bp
-        jz      .done
-        mov     cx, bp
-        inc     dx                      ; the next bank from its start (DI wrapped to 0)
-        jmp     .piece
+        row_through_window di, .done
 .done:  xor     ax, ax
         jmp     done
 
@@ -299,18 +331,7 @@ read_row:
         mov     si, ax
         pop     di
         mov     ds, [cs:window_segment]
-.piece: call    set_bank
-        mov     bp, cx
-        xchg    si, di
-        call    limit_to_bank
-        xchg    si, di
-        sub     bp, cx
-        rep     movsb
-        test    bp, bp
-        jz      .done
-        mov     cx, bp
-        inc     dx
-        jmp     .piece
+        row_through_window si, .done
 .done:  xor     ax, ax
         jmp     done
 
@@ -343,35 +364,13 @@ move_block:
         mov     ax, [cs:target_low]
         call    room_in_bank
         ; Copy CX bytes: into the buffer from the source bank, out to the target bank.
-        push    cx
-        mov     si, [cs:source_low]
-        mov     dx, [cs:source_high]
-        call    set_bank
-        mov     ds, [cs:window_segment]
-        push    cs
-        pop     es
-        mov     di, copy_buffer
         pushf
         pop     bp
-        test    bp, 0400h
-        jz      .read
-        add     di, cx                  ; downwards: the buffer's last byte first
-        dec     di
-.read:  rep     movsb
+        push    cx
+        block_through_window ds, si, es, di, source
         pop     cx
         push    cx
-        mov     di, [cs:target_low]
-        mov     dx, [cs:target_high]
-        call    set_bank
-        mov     es, [cs:window_segment]
-        push    cs
-        pop     ds
-        mov     si, copy_buffer
-        test    bp, 0400h
-        jz      .write
-        add     si, cx
-        dec     si
-.write: rep     movsb
+        block_through_window es, di, ds, si, target
         pop     cx
         ; Step the offsets and the count by the piece.
         test    bp, 0400h

@@ -78,6 +78,19 @@ inline uint16_t pop(Cpu& c) {
 }
 
 inline bool flag(const Cpu& c, uint16_t f) { return (c.flags & f) != 0; }
+
+// The flags word as PUSHF stores it: bits 12-15 read as ones on the 8086 and 80186, bit 1
+// always; the other unused bits as zeros.
+constexpr uint16_t flags_defined = 0x0FD5;
+constexpr uint16_t flags_reserved_one = 0x0002;
+constexpr uint16_t flags_high_ones = 0xF000;
+inline uint16_t flags_image(const Cpu& c) {
+    return uint16_t((c.flags & flags_defined) | flags_high_ones | flags_reserved_one);
+}
+inline void load_flags(Cpu& c, uint16_t value) {
+    c.flags = uint16_t((value & flags_defined) | flags_reserved_one);
+}
+
 inline void set_flag(Cpu& c, uint16_t f, bool on) { c.flags = on ? uint16_t(c.flags | f) : uint16_t(c.flags & ~f); }
 
 // Byte registers: AL CL DL BL AH CH DH BH.

@@ -98,10 +98,6 @@ void jump_short(Cpu& c, bool taken) {
 
 void invalid(Cpu& c) { c.fault = CpuFault::invalid_opcode; }
 
-// PUSHF: bits 12-15 read as ones on the 8086 and 80186.
-uint16_t flags_image(const Cpu& c) { return uint16_t((c.flags & 0x0FD5) | 0xF002); }
-void load_flags(Cpu& c, uint16_t value) { c.flags = uint16_t((value & 0x0FD5) | 0x0002); }
-
 void far_return(Cpu& c, uint16_t release) {
     c.ip = pop(c);
     c.sreg[CS] = pop(c);

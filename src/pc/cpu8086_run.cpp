@@ -31,19 +31,36 @@ bool takes_pointer(uint8_t function) {
     }
 }
 
+// The registers both the model's service record and the call's record hold, each passed
+// to `copy` with the CPU's register first.
+template <typename Record, typename Copy>
+void shared_registers(Cpu& c, Record& r, Copy copy) {
+    copy(c.reg[AX], r.ax);
+    copy(c.reg[BX], r.bx);
+    copy(c.reg[CX], r.cx);
+    copy(c.reg[DX], r.dx);
+    copy(c.reg[SI], r.si);
+    copy(c.reg[DI], r.di);
+    copy(c.reg[BP], r.bp);
+    copy(c.sreg[DS], r.ds);
+    copy(c.sreg[ES], r.es);
+}
+
+template <typename Record>
+void registers_to_cpu(Cpu& c, Record& r) {
+    shared_registers(c, r, [](uint16_t& cpu, uint16_t record) { cpu = record; });
+}
+
+template <typename Record>
+void registers_from_cpu(Cpu& c, Record& r) {
+    shared_registers(c, r, [](uint16_t cpu, uint16_t& record) { record = cpu; });
+}
+
 // The model's BIOS and DOS are C++ routines taking the registers; the flags they return
 // are CF and ZF.
 void call_model_service(Cpu& c, uint8_t number) {
     Registers r;
-    r.ax = c.reg[AX];
-    r.bx = c.reg[BX];
-    r.cx = c.reg[CX];
-    r.dx = c.reg[DX];
-    r.si = c.reg[SI];
-    r.di = c.reg[DI];
-    r.bp = c.reg[BP];
-    r.ds = c.sreg[DS];
-    r.es = c.sreg[ES];
+    registers_from_cpu(c, r);
     r.carry = flag(c, cpu_flag::carry);
     r.zero = flag(c, cpu_flag::zero);
     if (number == 0x21 && takes_pointer(r.ah())) {
@@ -56,15 +73,7 @@ void call_model_service(Cpu& c, uint8_t number) {
         }
     }
     raise_interrupt(number, r);
-    c.reg[AX] = r.ax;
-    c.reg[BX] = r.bx;
-    c.reg[CX] = r.cx;
-    c.reg[DX] = r.dx;
-    c.reg[SI] = r.si;
-    c.reg[DI] = r.di;
-    c.reg[BP] = r.bp;
-    c.sreg[DS] = r.ds;
-    c.sreg[ES] = r.es;
+    registers_to_cpu(c, r);
     set_flag(c, cpu_flag::carry, r.carry);
     set_flag(c, cpu_flag::zero, r.zero);
 }
@@ -83,7 +92,7 @@ void software_interrupt(Cpu& c, uint8_t number) {
         if (model_service(number)) call_model_service(c, number);
         return;
     }
-    push(c, uint16_t((c.flags & 0x0FD5) | 0xF002));
+    push(c, flags_image(c));
     set_flag(c, cpu_flag::interrupt, false);
     set_flag(c, cpu_flag::trap, false);
     push(c, c.sreg[CS]);
@@ -100,19 +109,11 @@ CpuResult cpu_interrupt_call(CpuRegisters& r, uint16_t segment, uint16_t offset,
     using namespace cpu;
     Cpu c;
     c.ram = memory_pointer(0, 0, 0x100000);
-    c.reg[AX] = r.ax;
-    c.reg[BX] = r.bx;
-    c.reg[CX] = r.cx;
-    c.reg[DX] = r.dx;
-    c.reg[SI] = r.si;
-    c.reg[DI] = r.di;
-    c.reg[BP] = r.bp;
+    registers_to_cpu(c, r);
     c.reg[SP] = r.sp;
-    c.sreg[DS] = r.ds;
-    c.sreg[ES] = r.es;
     c.sreg[SS] = r.ss;
-    c.flags = uint16_t((r.flags & 0x0FD5) | 0x0002);
-    push(c, uint16_t(c.flags | 0xF000));
+    load_flags(c, r.flags);
+    push(c, flags_image(c));
     push(c, return_segment);
     push(c, return_offset);
     c.sreg[CS] = segment;
@@ -139,16 +140,8 @@ CpuResult cpu_interrupt_call(CpuRegisters& r, uint16_t segment, uint16_t offset,
     result.cs = c.sreg[CS];
     result.ip = c.ip;
 
-    r.ax = c.reg[AX];
-    r.bx = c.reg[BX];
-    r.cx = c.reg[CX];
-    r.dx = c.reg[DX];
-    r.si = c.reg[SI];
-    r.di = c.reg[DI];
-    r.bp = c.reg[BP];
+    registers_from_cpu(c, r);
     r.sp = c.reg[SP];
-    r.ds = c.sreg[DS];
-    r.es = c.sreg[ES];
     r.ss = c.sreg[SS];
     r.cs = c.sreg[CS];
     r.ip = c.ip;

@@ -1,7 +1,11 @@
 // What the monitor shows: the fitted adapter's memory and registers turned into RGB at
 // the picture's native resolution. Text is drawn with the adapter's character cell;
 // blinking characters and the cursor are shown in their visible phase.
+#include "pc/cga_registers.h"
+#include "pc/crtc_registers.h"
 #include "pc/display.h"
+#include "pc/hercules_registers.h"
+#include "pc/vga_registers.h"
 #include "pc/video_state.h"
 #include "pc/video_text_view.h"
 
@@ -66,10 +70,12 @@ void render_packed(Frame& f, int width, int height, int bits, int banks, int byt
 
 // The CGA's 320x200 palettes: colour 0 from the colour select, 1-3 from the chosen set.
 uint32_t cga_four(uint8_t mode_control, uint8_t select, uint8_t v) {
-    if (v == 0) return cga_colour(select & 0x0F);
-    uint8_t intensity = (select & 0x10) ? 8 : 0;
+    if (v == 0) return cga_colour(select & cga_select_colour);
+    uint8_t intensity = (select & cga_select_intense) ? 8 : 0;
     static const uint8_t palette0[3] = {2, 4, 6}, palette1[3] = {3, 5, 7}, bw[3] = {3, 4, 7};
-    const uint8_t* set = (mode_control & 0x04) ? bw : (select & 0x20) ? palette1 : palette0;
+    const uint8_t* set = (mode_control & cga_mode_black_white) ? bw
+                         : (select & cga_select_palette1)      ? palette1
+                                                               : palette0;
     return cga_colour(uint8_t(set[v - 1] | intensity));
 }
 
@@ -91,12 +97,12 @@ void render_cga_class(Frame& f, Card& c, bool phase_on) {
     uint32_t base = c.adapter == Adapter::att ? 0x18000 : c.adapter == Adapter::mcga ? 0x8000 : 0;
     uint32_t size = c.adapter == Adapter::cga ? 0x4000 : 0x8000;
     auto byte = [&c, base, size](uint32_t o) { return c.ram[base + (o % size)]; };
-    bool four_hundred = c.adapter == Adapter::att && (c.att_mode2 & 1);
-    if (!(c.cga_mode & 0x08)) {
+    bool four_hundred = c.adapter == Adapter::att && (c.att_mode2 & att_mode2_400_lines);
+    if (!(c.cga_mode & cga_mode_video_on)) {
         blank(f, 640, four_hundred ? 400 : 200);  // video disabled
         return;
     }
-    if (four_hundred && c.deb_planes && (c.cga_mode & 0x02)) {
+    if (four_hundred && c.deb_planes && (c.cga_mode & cga_mode_graphics)) {
         // Display enhancement board: plane k (8000h apart from A0000h) gives colour bit k.
         blank(f, 640, 400);
         for (int y = 0; y < 400; ++y) {
@@ -111,14 +117,14 @@ void render_cga_class(Frame& f, Card& c, bool phase_on) {
         }
         return;
     }
-    if (c.cga_mode & 0x02) {
+    if (c.cga_mode & cga_mode_graphics) {
         auto colour_of = [&c](uint8_t index) {
             return c.adapter == Adapter::mcga ? rgb6(c.dac[index & 15][0], c.dac[index & 15][1], c.dac[index & 15][2])
                                               : cga_colour(index);
         };
-        if (c.cga_mode & 0x10) {
+        if (c.cga_mode & cga_mode_640_dots) {
             // 640 dots: foreground from the colour select, background black.
-            uint32_t fg = colour_of(c.cga_colour & 0x0F);
+            uint32_t fg = colour_of(c.cga_colour & cga_select_colour);
             render_packed(f, 640, four_hundred ? 400 : 200, 1, four_hundred ? 4 : 2, 80, byte,
                           [fg](uint8_t v) { return v ? fg : 0u; });
         } else {
@@ -134,10 +140,10 @@ void render_cga_class(Frame& f, Card& c, bool phase_on) {
 }
 
 void render_hercules(Frame& f, Card& c, bool phase_on) {
-    if (c.herc_mode & 0x02) {
+    if (c.herc_mode & herc_mode_graphics) {
         ModeInfo m = hercules_mode();
-        uint32_t page = (c.herc_mode & 0x80) ? 0x8000 : 0;
-        if (!(c.herc_mode & 0x08)) {
+        uint32_t page = (c.herc_mode & herc_mode_page1) ? 0x8000 : 0;
+        if (!(c.herc_mode & herc_mode_video_on)) {
             blank(f, m.width, m.height);
             return;
         }
@@ -149,7 +155,7 @@ void render_hercules(Frame& f, Card& c, bool phase_on) {
     }
     TextView v;
     text_view(v);
-    if (!(c.herc_mode & 0x08)) {
+    if (!(c.herc_mode & herc_mode_video_on)) {
         blank(f, v.columns * v.cell_width, v.rows * v.cell_height);
         return;
     }
@@ -190,7 +196,7 @@ void render_svga(Frame& f, Card& c) {
 
 void render_ega_vga(Frame& f, Card& c, bool phase_on) {
     const ModeInfo& m = c.mode;
-    bool enabled = !(c.seq[1] & 0x20) && (c.ac_index & 0x20);
+    bool enabled = !(c.seq[seq_clocking_mode] & seq_screen_off) && (c.ac_index & ac_display_on);
     if (m.layout == Layout::text) {
         TextView v;
         text_view(v);
@@ -199,7 +205,7 @@ void render_ega_vga(Frame& f, Card& c, bool phase_on) {
     }
     blank(f, m.width, m.height);
     if (!enabled) return;
-    uint32_t start = uint32_t(c.crtc[0x0C]) << 8 | c.crtc[0x0D];
+    uint32_t start = uint32_t(c.crtc[crtc_start_high]) << 8 | c.crtc[crtc_start_low];
     switch (m.layout) {
         case Layout::cga4:
             // Odd/even: even bytes in plane 0, odd bytes in plane 1.

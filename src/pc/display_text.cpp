@@ -1,6 +1,10 @@
 // Text screens as the adapter's registers and memory describe them: the cells, the
 // character cell, blink, cursor; shared by the renderer and display_text_screen.
+#include "pc/cga_registers.h"
+#include "pc/crtc_registers.h"
 #include "pc/display.h"
+#include "pc/hercules_registers.h"
+#include "pc/vga_registers.h"
 #include "pc/video_state.h"
 #include "pc/video_text_view.h"
 
@@ -10,12 +14,13 @@ namespace pc::video {
 namespace {
 void cursor_from_crtc(TextView& v, bool ega) {
     Card& c = card();
-    v.start = uint16_t(c.crtc[0x0C] << 8 | c.crtc[0x0D]);
-    v.cursor_address = uint16_t(c.crtc[0x0E] << 8 | c.crtc[0x0F]);
+    v.start = uint16_t(c.crtc[crtc_start_high] << 8 | c.crtc[crtc_start_low]);
+    v.cursor_address = uint16_t(c.crtc[crtc_cursor_high] << 8 | c.crtc[crtc_cursor_low]);
     // EGA/VGA hide the cursor with start bit 5; the 6845 with start bits 6-5 = 01.
-    v.cursor_visible = ega ? !(c.crtc[0x0A] & 0x20) : (c.crtc[0x0A] & 0x60) != 0x20;
-    v.cursor_start = c.crtc[0x0A] & 0x1F;
-    v.cursor_end = c.crtc[0x0B] & 0x1F;
+    const uint8_t start = c.crtc[crtc_cursor_start];
+    v.cursor_visible = ega ? !(start & crtc_cursor_off) : (start & crtc_6845_blink_bits) != crtc_cursor_off;
+    v.cursor_start = start & crtc_scan_line_bits;
+    v.cursor_end = c.crtc[crtc_cursor_end] & crtc_scan_line_bits;
     if (v.cursor_start > v.cursor_end) v.cursor_visible = false;  // no scan line lies between them
 }
 }  // namespace
@@ -28,30 +33,31 @@ bool text_view(TextView& v) {
         case Adapter::herc:
             v.cell_width = 9;
             v.cell_height = 14;
-            v.blink = c.herc_mode & 0x20;
+            v.blink = c.herc_mode & herc_mode_blink;
             v.mono = true;
             v.line_graphics = true;
             v.underline_row = 12;
             cursor_from_crtc(v, false);
-            return !(c.herc_mode & 0x02);
+            return !(c.herc_mode & herc_mode_graphics);
         case Adapter::cga:
         case Adapter::att:
         case Adapter::mcga:
-            v.columns = (c.cga_mode & 0x01) ? 80 : 40;
+            v.columns = (c.cga_mode & cga_mode_80_columns) ? 80 : 40;
             v.cell_height = c.adapter == Adapter::cga ? 8 : 16;
-            v.blink = c.cga_mode & 0x20;
+            v.blink = c.cga_mode & cga_mode_blink;
             cursor_from_crtc(v, false);
-            return !(c.cga_mode & 0x02) && c.mode.layout != Layout::linear256 && c.mode.layout != Layout::linear2;
+            return !(c.cga_mode & cga_mode_graphics) && c.mode.layout != Layout::linear256 &&
+                   c.mode.layout != Layout::linear2;
         default:
             if (c.mode.layout != Layout::text) return false;
             v.columns = c.mode.columns;
             v.rows = c.mode.rows;
-            v.cell_width = (c.seq[1] & 0x01) ? 8 : 9;
-            v.cell_height = (c.crtc[0x09] & 0x1F) + 1;
-            v.blink = c.ac[0x10] & 0x08;
-            v.mono = c.ac[0x10] & 0x02;
-            v.line_graphics = c.ac[0x10] & 0x04;
-            v.underline_row = c.crtc[0x14] & 0x1F;
+            v.cell_width = (c.seq[seq_clocking_mode] & seq_clock_8_dots) ? 8 : 9;
+            v.cell_height = (c.crtc[crtc_max_scan_line] & crtc_scan_line_bits) + 1;
+            v.blink = c.ac[ac_mode_control] & ac_mode_blink;
+            v.mono = c.ac[ac_mode_control] & ac_mode_mono;
+            v.line_graphics = c.ac[ac_mode_control] & ac_mode_line_graphics;
+            v.underline_row = c.crtc[crtc_underline] & crtc_scan_line_bits;
             cursor_from_crtc(v, true);
             return true;
     }

@@ -9,6 +9,7 @@
 #include "pc/keyboard.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
+#include "pc/video_state.h"
 
 namespace pc {
 namespace {
@@ -20,14 +21,14 @@ std::string console_pending;  // the rest of a typed line not yet read
 void teletype(uint8_t c) {
     Registers r;
     r.ax = uint16_t(0x0E00 | c);
-    r.bx = uint16_t(peek8(0x0040, 0x62) << 8 | 0x07);  // active page, grey for graphics modes
+    r.bx = uint16_t(bda8(video::bda_active_page) << 8 | 0x07);  // active page, grey for graphics modes
     raise_interrupt(0x10, r);
 }
 
 uint8_t cursor_column() {
     Registers r;
     r.ax = 0x0300;
-    r.bx = uint16_t(peek8(0x0040, 0x62) << 8);
+    r.bx = uint16_t(bda8(video::bda_active_page) << 8);
     raise_interrupt(0x10, r);
     return r.dl();
 }

@@ -20,7 +20,7 @@ void bios_set_mode(uint8_t mode) { set_mode(mode); }
 
 void bios_get_mode(uint8_t& mode, uint8_t& columns, uint8_t& page) {
     mode = bda8(bda_video_mode);
-    if (ega_bios()) mode |= bda8(bda_ega_control) & 0x80;
+    if (ega_bios()) mode |= bda8(bda_ega_control) & ega_control_keep_memory;
     columns = uint8_t(bda16(bda_columns));
     page = bda8(bda_active_page);
 }

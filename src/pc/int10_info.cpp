@@ -1,6 +1,7 @@
 // Video BIOS information services: 11h/30h font pointers, 12h/BL=10h EGA information,
 // 1Ah display combination code. BIOSes older than the EGA leave the registers as they
 // were, which is how programs tell the adapters apart.
+#include "pc/crtc_registers.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
 #include "pc/video_state.h"
@@ -38,7 +39,7 @@ void int10_fonts(Registers& r) {
 void int10_ega_info(Registers& r) {
     if (!ega_class() || r.bl() != 0x10) return;
     uint8_t switches = bda8(bda_ega_switches);
-    r.set_bh(bda16(bda_crtc_port) == 0x3B4 ? 1 : 0);
+    r.set_bh(bda16(bda_crtc_port) == mono_crtc ? 1 : 0);
     r.set_bl(0x03);  // 256 KB
     r.set_ch(switches >> 4);
     r.set_cl(switches & 0x0F);

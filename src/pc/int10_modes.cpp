@@ -12,6 +12,10 @@
 //   vga       00h-07h (9x16), 0Dh-13h
 #include <cstring>
 
+#include "pc/cga_registers.h"
+#include "pc/crtc_registers.h"
+#include "pc/hercules_registers.h"
+#include "pc/vga_registers.h"
 #include "pc/video_adapter.h"
 #include "pc/video_state.h"
 
@@ -120,7 +124,7 @@ const uint8_t pal_mono_0f[16] = {0x00, 0x08, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00,
 
 void set_6845(const uint8_t* regs) {
     for (int i = 0; i < 12; ++i) write_crtc(uint8_t(i), regs[i]);
-    for (int i = 0x0C; i <= 0x0F; ++i) write_crtc(uint8_t(i), 0);
+    for (uint8_t i = crtc_start_high; i <= crtc_cursor_low; ++i) write_crtc(i, 0);
 }
 
 void program_cga_like(const ModeInfo& m) {
@@ -130,31 +134,33 @@ void program_cga_like(const ModeInfo& m) {
     set_6845(regs);
     if (m.layout == Layout::text && m.char_height == 16) {
         // 400-line text of the AT&T and the MCGA: 16 scan lines per row.
-        write_crtc(0x09, 0x0F);
-        write_crtc(0x0A, 0x0D);
-        write_crtc(0x0B, 0x0E);
+        write_crtc(crtc_max_scan_line, 0x0F);
+        write_crtc(crtc_cursor_start, 0x0D);
+        write_crtc(crtc_cursor_end, 0x0E);
     }
     uint8_t mode_control = n < 8 ? cga_mode_control[n] : 0x1E;
     uint8_t colour = (n == 6 || n == 0x40) ? 0x3F : 0x30;  // 640-dot modes: white foreground
-    video_port_out(0x3D8, mode_control);
-    video_port_out(0x3D9, colour);
+    video_port_out(cga_mode_port, mode_control);
+    video_port_out(cga_select_port, colour);
     c.att_mode2 = 0;
     c.deb_planes = false;
     if (c.adapter == Adapter::att) {
-        video_port_out(0x3DE, (n == 0x40 || n == 0x42) ? 0x01 : 0x00);
+        video_port_out(att_mode2_port, (n == 0x40 || n == 0x42) ? att_mode2_400_lines : 0x00);
         c.deb_planes = n == 0x42;
     }
 }
 
 void program_hercules() {
-    hercules_out(0x3B8, 0x21);  // video off while the controller is reprogrammed
+    // Video off while the controller is reprogrammed.
+    hercules_out(herc_mode_port, herc_mode_80_columns | herc_mode_blink);
     set_6845(crtc_mda);
-    hercules_out(0x3B8, 0x29);
+    hercules_out(herc_mode_port, herc_mode_80_columns | herc_mode_blink | herc_mode_video_on);
 }
 
 void load_dac(const ModeInfo& m) {
     Card& c = card();
-    if (bda8(bda_vga_control) & 0x08) return;  // the program asked for its palette to be kept
+    // The program asked for its palette to be kept.
+    if (bda8(bda_vga_control) & vga_control_keep_palette) return;
     std::memset(c.dac, 0, sizeof c.dac);
     switch (m.number) {
         case 0x04: case 0x05: case 0x06: case 0x0D: case 0x0E: default_dac_cga(); break;
@@ -176,58 +182,67 @@ void program_ega_vga(const ModeInfo& m) {
     if (text) misc = m.mono ? 0x66 : 0x67;
     else if (n == 0x0F || n == 0x10) misc = 0xA3;
     else if (n == 0x11 || n == 0x12) misc = 0xE3;
-    if (n == 0x0F) misc &= ~1;
-    video_port_out(0x3C2, misc);
+    if (n == 0x0F) misc &= ~misc_colour_io;
+    video_port_out(misc_write_port, misc);
 
-    uint8_t seq1 = 0x01, seq2 = 0x0F, seq4 = 0x06;
+    // Odd/even modes leave the memory mode's sequential bit clear.
+    constexpr uint8_t odd_even = seq_memory_extended;
+    constexpr uint8_t sequential = seq_memory_extended | seq_memory_sequential;
+    uint8_t seq1 = seq_clock_8_dots, seq2 = all_planes, seq4 = sequential;
     if (text) {
-        seq1 = m.cell_width == 9 ? 0x00 : 0x01;
-        if (m.columns == 40) seq1 |= 0x08;
+        seq1 = m.cell_width == 9 ? 0x00 : seq_clock_8_dots;
+        if (m.columns == 40) seq1 |= seq_clock_half_dot;
         seq2 = 0x03;
-        seq4 = 0x02;
+        seq4 = odd_even;
     } else if (n == 4 || n == 5) {
-        seq1 = 0x09, seq2 = 0x03, seq4 = 0x02;
+        seq1 = seq_clock_8_dots | seq_clock_half_dot, seq2 = 0x03, seq4 = odd_even;
     } else if (n == 6) {
-        seq1 = 0x01, seq2 = 0x01, seq4 = 0x06;
+        seq1 = seq_clock_8_dots, seq2 = 0x01, seq4 = sequential;
     } else if (n == 0x0D) {
-        seq1 = 0x09;
+        seq1 = seq_clock_8_dots | seq_clock_half_dot;
     } else if (n == 0x13) {
-        seq4 = 0x0E;
+        seq4 = sequential | seq_memory_chain4;
     }
-    write_seq(0, 0x03);
-    write_seq(1, seq1);
-    write_seq(2, seq2);
-    write_seq(3, 0x00);
-    write_seq(4, seq4);
+    write_seq(seq_reset, seq_reset_run);
+    write_seq(seq_clocking_mode, seq1);
+    write_seq(seq_map_mask, seq2);
+    write_seq(seq_character_map, 0x00);
+    write_seq(seq_memory_mode, seq4);
 
     uint8_t gc5 = 0x00, gc6 = 0x05;
-    if (text) gc5 = 0x10, gc6 = m.mono ? 0x0A : 0x0E;
-    else if (n == 4 || n == 5) gc5 = 0x30, gc6 = 0x0F;
-    else if (n == 6) gc6 = 0x0D;
-    else if (n == 0x13) gc5 = 0x40;
-    for (uint8_t i = 0; i < 5; ++i) write_gc(i, 0);
-    write_gc(5, gc5);
-    write_gc(6, gc6);
-    write_gc(7, 0x0F);
-    write_gc(8, 0xFF);
+    if (text) {
+        gc5 = gc_odd_even, gc6 = m.mono ? 0x0A : 0x0E;
+    } else if (n == 4 || n == 5) {
+        gc5 = gc_odd_even | gc_shift_interleave, gc6 = 0x0F;
+    } else if (n == 6) {
+        gc6 = 0x0D;
+    } else if (n == 0x13) {
+        gc5 = gc_shift_256;
+    }
+    for (uint8_t i = gc_set_reset; i < gc_mode; ++i) write_gc(i, 0);
+    write_gc(gc_mode, gc5);
+    write_gc(gc_miscellaneous, gc6);
+    write_gc(gc_colour_dont_care, all_planes);
+    write_gc(gc_bit_mask, 0xFF);
 
-    write_crtc(0x11, 0x00);  // unlock 0-7
-    write_crtc(0x01, uint8_t((text ? m.columns : m.bytes_per_row) - 1));
-    write_crtc(0x09, uint8_t((m.layout == Layout::text || n >= 0x0F ? m.char_height - 1 : 0) |
-                             ((vga && m.height == 200) ? 0x80 : 0) | (n == 0x13 ? 0x41 : 0)));
-    write_crtc(0x0A, 0x00);
-    write_crtc(0x0B, 0x00);
-    for (uint8_t i = 0x0C; i <= 0x0F; ++i) write_crtc(i, 0);
-    write_crtc(0x13, uint8_t(text ? m.columns / 2 : (n == 0x13 ? 0x28 : m.bytes_per_row / 2)));
-    write_crtc(0x14, n == 0x13 ? 0x40 : (m.mono ? uint8_t(m.char_height - 1) : 0x1F));  // underline row
-    write_crtc(0x17, n <= 7 || n == 0x13 ? 0xA3 : 0xE3);
+    write_crtc(crtc_vertical_retrace_end, 0x00);  // unlock 0-7
+    write_crtc(crtc_horizontal_displayed, uint8_t((text ? m.columns : m.bytes_per_row) - 1));
+    write_crtc(crtc_max_scan_line, uint8_t((m.layout == Layout::text || n >= 0x0F ? m.char_height - 1 : 0) |
+                                           ((vga && m.height == 200) ? crtc_double_scan : 0) |
+                                           (n == 0x13 ? crtc_line_compare_9 | 0x01 : 0)));
+    write_crtc(crtc_cursor_start, 0x00);
+    write_crtc(crtc_cursor_end, 0x00);
+    for (uint8_t i = crtc_start_high; i <= crtc_cursor_low; ++i) write_crtc(i, 0);
+    write_crtc(crtc_offset, uint8_t(text ? m.columns / 2 : (n == 0x13 ? 0x28 : m.bytes_per_row / 2)));
+    write_crtc(crtc_underline, n == 0x13 ? 0x40 : (m.mono ? uint8_t(m.char_height - 1) : 0x1F));
+    write_crtc(crtc_mode_control, n <= 7 || n == 0x13 ? 0xA3 : 0xE3);
 
     const uint8_t* pal = pal_text;
-    uint8_t mode_control = 0x01, plane_enable = 0x0F;
+    uint8_t mode_control = ac_mode_graphics, plane_enable = all_planes;
     if (text) {
         pal = m.mono ? pal_mono_text : pal_text;
-        mode_control = m.mono ? 0x0E : 0x0C;
-        if (c.adapter == Adapter::ega && !m.mono) mode_control = 0x08;  // 8-dot cell, no 9th column
+        mode_control = ac_mode_line_graphics | ac_mode_blink | (m.mono ? ac_mode_mono : 0);
+        if (c.adapter == Adapter::ega && !m.mono) mode_control = ac_mode_blink;  // 8-dot cell, no 9th column
     } else if (n == 4 || n == 5) {
         pal = pal_cga4;
     } else if (n == 6) {
@@ -246,17 +261,17 @@ void program_ega_vga(const ModeInfo& m) {
     } else if (n == 0x13) {
         static const uint8_t identity[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
         pal = identity;
-        mode_control = 0x41;
+        mode_control = ac_mode_256 | ac_mode_graphics;
     }
-    if (!(vga && (bda8(bda_vga_control) & 0x08))) {
-        for (uint8_t i = 0; i < 16; ++i) write_ac(i, pal[i]);
-        write_ac(0x11, 0x00);
+    if (!(vga && (bda8(bda_vga_control) & vga_control_keep_palette))) {
+        for (uint8_t i = 0; i < ac_palette_entries; ++i) write_ac(i, pal[i]);
+        write_ac(ac_overscan, 0x00);
     }
-    write_ac(0x10, mode_control);
-    write_ac(0x12, plane_enable);
-    write_ac(0x13, (text && m.cell_width == 9) ? 0x08 : 0x00);
+    write_ac(ac_mode_control, mode_control);
+    write_ac(ac_plane_enable, plane_enable);
+    write_ac(ac_pixel_panning, (text && m.cell_width == 9) ? 0x08 : 0x00);
     if (vga) {
-        write_ac(0x14, 0x00);
+        write_ac(ac_colour_select, 0x00);
         load_dac(m);
     }
 }
@@ -312,8 +327,8 @@ const ModeInfo& current_mode() {
 
 void set_mode(uint8_t al) {
     Card& c = card();
-    bool no_clear = ega_bios() && (al & 0x80);
-    if (ega_bios()) al &= 0x7F;
+    bool no_clear = ega_bios() && (al & mode_keep_memory);
+    if (ega_bios()) al &= uint8_t(~mode_keep_memory);
     const ModeInfo* found = find_mode(c.adapter, al);
     if (!found) return;
     const ModeInfo& m = *found;
@@ -349,7 +364,7 @@ void set_mode(uint8_t al) {
     if (ega_bios()) {
         set_bda8(bda_rows_less_one, uint8_t(m.rows - 1));
         set_bda16(bda_character_height, m.char_height);
-        uint8_t control = 0x60 | (no_clear ? 0x80 : 0);
+        uint8_t control = 0x60 | (no_clear ? ega_control_keep_memory : 0);
         if (c.adapter == Adapter::ega_mono) control |= 0x02;
         set_bda8(bda_ega_control, control);
         // INT 43h: the graphics character table of the mode's character height.

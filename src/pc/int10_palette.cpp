@@ -1,7 +1,9 @@
 // Video BIOS palette services: 0Bh (CGA-style background and palette) and 10h (EGA
 // palette registers, VGA DAC), all through the adapter's ports.
+#include "pc/cga_registers.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
+#include "pc/vga_registers.h"
 #include "pc/video_adapter.h"
 #include "pc/video_bios.h"
 #include "pc/video_state.h"
@@ -17,23 +19,23 @@ bool graphics_mode() { return current_mode().layout != Layout::text; }
 void ega_cga_palette() {
     uint8_t select = bda8(bda_palette_select);
     if (!graphics_mode()) return;
-    uint8_t intensity = (select & 0x10) ? 0x10 : 0x00;
-    uint8_t base = (select & 0x20) ? 3 : 2;
+    uint8_t intensity = (select & cga_select_intense) ? 0x10 : 0x00;
+    uint8_t base = (select & cga_select_palette1) ? 3 : 2;
     for (uint8_t i = 1; i <= 3; ++i) write_ac(i, uint8_t(base + 2 * (i - 1) + intensity));
 }
 
 void dac_set(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
-    video_port_out(0x3C8, index);
-    video_port_out(0x3C9, r);
-    video_port_out(0x3C9, g);
-    video_port_out(0x3C9, b);
+    video_port_out(dac_write_index_port, index);
+    video_port_out(dac_data_port, r);
+    video_port_out(dac_data_port, g);
+    video_port_out(dac_data_port, b);
 }
 
 void dac_get(uint8_t index, uint8_t& r, uint8_t& g, uint8_t& b) {
-    video_port_out(0x3C7, index);
-    r = video_port_in(0x3C9);
-    g = video_port_in(0x3C9);
-    b = video_port_in(0x3C9);
+    video_port_out(dac_read_index_port, index);
+    r = video_port_in(dac_data_port);
+    g = video_port_in(dac_data_port);
+    b = video_port_in(dac_data_port);
 }
 
 uint8_t* table(Registers& r, uint32_t size) {
@@ -49,43 +51,45 @@ void int10_palette(Registers& r) {
     bool dac = vga || c.adapter == Adapter::mcga;
     switch (r.al()) {
         case 0x00:
-            if (ega_class() && (r.bl() < 0x10 || (vga && r.bl() <= 0x14))) write_ac(r.bl(), r.bh());
+            if (ega_class() && (r.bl() < ac_palette_entries || (vga && r.bl() <= ac_colour_select)))
+                write_ac(r.bl(), r.bh());
             break;
         case 0x01:
-            if (ega_class()) write_ac(0x11, r.bh());
+            if (ega_class()) write_ac(ac_overscan, r.bh());
             break;
         case 0x02:
             if (ega_class()) {
                 if (uint8_t* p = table(r, 17)) {
                     for (uint8_t i = 0; i < 16; ++i) write_ac(i, p[i]);
-                    write_ac(0x11, p[16]);
+                    write_ac(ac_overscan, p[16]);
                 }
             }
             break;
         case 0x03:
             if (ega_class()) {
-                uint8_t mode = read_ac(0x10);
-                write_ac(0x10, r.bl() ? (mode | 0x08) : (mode & ~0x08));
+                uint8_t mode = read_ac(ac_mode_control);
+                write_ac(ac_mode_control, r.bl() ? (mode | ac_mode_blink) : (mode & ~ac_mode_blink));
             } else if (c.adapter == Adapter::mcga) {
                 uint8_t mode = bda8(bda_mode_control);
-                mode = r.bl() ? (mode | 0x20) : (mode & ~0x20);
-                video_port_out(0x3D8, mode);
+                mode = r.bl() ? (mode | cga_mode_blink) : (mode & ~cga_mode_blink);
+                video_port_out(cga_mode_port, mode);
             } else {
                 break;
             }
-            set_bda8(bda_mode_control, r.bl() ? (bda8(bda_mode_control) | 0x20) : (bda8(bda_mode_control) & ~0x20));
+            set_bda8(bda_mode_control, r.bl() ? (bda8(bda_mode_control) | cga_mode_blink)
+                                              : (bda8(bda_mode_control) & ~cga_mode_blink));
             break;
         case 0x07:
-            if (vga && r.bl() <= 0x14) r.set_bh(read_ac(r.bl()));
+            if (vga && r.bl() <= ac_colour_select) r.set_bh(read_ac(r.bl()));
             break;
         case 0x08:
-            if (vga) r.set_bh(read_ac(0x11));
+            if (vga) r.set_bh(read_ac(ac_overscan));
             break;
         case 0x09:
             if (vga) {
                 if (uint8_t* p = table(r, 17)) {
                     for (uint8_t i = 0; i < 16; ++i) p[i] = read_ac(i);
-                    p[16] = read_ac(0x11);
+                    p[16] = read_ac(ac_overscan);
                 }
             }
             break;
@@ -103,11 +107,13 @@ void int10_palette(Registers& r) {
             break;
         case 0x13:
             if (vga && current_mode().number != 0x13) {
-                uint8_t mode = read_ac(0x10);
+                uint8_t mode = read_ac(ac_mode_control);
                 if (r.bl() == 0) {
-                    write_ac(0x10, r.bh() ? (mode | 0x80) : (mode & 0x7F));
+                    write_ac(ac_mode_control,
+                             r.bh() ? (mode | ac_mode_select_54) : (mode & ~ac_mode_select_54));
                 } else if (r.bl() == 1) {
-                    write_ac(0x14, (mode & 0x80) ? (r.bh() & 0x0F) : uint8_t((r.bh() & 3) << 2));
+                    write_ac(ac_colour_select,
+                             (mode & ac_mode_select_54) ? (r.bh() & 0x0F) : uint8_t((r.bh() & 3) << 2));
                 }
             }
             break;
@@ -131,9 +137,9 @@ void int10_palette(Registers& r) {
             break;
         case 0x1A:
             if (vga) {
-                uint8_t mode = read_ac(0x10), select = read_ac(0x14);
+                uint8_t mode = read_ac(ac_mode_control), select = read_ac(ac_colour_select);
                 r.set_bl(mode >> 7);
-                r.set_bh((mode & 0x80) ? (select & 0x0F) : ((select >> 2) & 3));
+                r.set_bh((mode & ac_mode_select_54) ? (select & 0x0F) : ((select >> 2) & 3));
             }
             break;
         case 0x1B:
@@ -166,14 +172,14 @@ void bios_set_cga_palette(uint8_t id, uint8_t value) {
     else return;
     set_bda8(bda_palette_select, select);
     if (!ega_class()) {
-        video_port_out(0x3D9, select);
+        video_port_out(cga_select_port, select);
         return;
     }
     if (id == 0) {
         // Bit 3 (bright) of the BIOS colour becomes the intensity bit of the 200-line palette.
         uint8_t colour = uint8_t((value & 0x07) | ((value & 0x08) << 1));
-        write_ac(0x11, colour);
-        if (current_mode().layout != Layout::text) write_ac(0, colour);
+        write_ac(ac_overscan, colour);
+        if (current_mode().layout != Layout::text) write_ac(0, colour);  // palette register 0: the background
     }
     ega_cga_palette();
 }

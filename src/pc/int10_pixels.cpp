@@ -1,6 +1,7 @@
 // Video BIOS functions 0Ch/0Dh: one pixel in every graphics mode, through the same
 // memory and registers a program would use. Colour bit 7 XORs the colour onto the pixel
 // (not in 256-colour modes). Pixels outside the mode's area are ignored.
+#include "pc/vga_registers.h"
 #include "pc/video_adapter.h"
 #include "pc/video_state.h"
 
@@ -66,7 +67,7 @@ const ModeInfo& pixel_mode(ModeInfo& herc) {
 
 void put_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y, uint8_t colour) {
     if (m.layout == Layout::text || x >= m.width || y >= m.height) return;
-    bool xor_it = colour & 0x80;
+    bool xor_it = colour & colour_xor;
     Packed p;
     if (packed_location(m, page, x, y, p)) {
         uint8_t byte = video_memory_read(p.address);
@@ -106,18 +107,18 @@ void put_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y, uint8_t 
         case Layout::planar: {
             // Set/reset spreads the colour over the planes, the bit mask picks the pixel;
             // the dummy read loads the latches that keep the other seven pixels.
-            write_seq(2, 0x0F);
-            write_gc(5, card().gc[5] & ~0x03);
-            write_gc(8, uint8_t(0x80 >> (x & 7)));
-            write_gc(0, colour & 0x0F);
-            write_gc(1, 0x0F);
-            write_gc(3, xor_it ? 0x18 : 0x00);
+            write_seq(seq_map_mask, all_planes);
+            write_gc(gc_mode, card().gc[gc_mode] & ~gc_write_mode);
+            write_gc(gc_bit_mask, uint8_t(0x80 >> (x & 7)));
+            write_gc(gc_set_reset, colour & 0x0F);
+            write_gc(gc_enable_set_reset, all_planes);
+            write_gc(gc_data_rotate, xor_it ? gc_function_xor : 0x00);
             uint32_t address = 0xA0000 + planar_offset(m, page, x, y);
             video_memory_read(address);
             video_memory_write(address, 0xFF);
-            write_gc(8, 0xFF);
-            write_gc(1, 0x00);
-            write_gc(3, 0x00);
+            write_gc(gc_bit_mask, 0xFF);
+            write_gc(gc_enable_set_reset, 0x00);
+            write_gc(gc_data_rotate, 0x00);
             return;
         }
         default: return;
@@ -146,14 +147,14 @@ uint8_t get_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y) {
         case Layout::planar: {
             uint32_t address = 0xA0000 + planar_offset(m, page, x, y);
             uint8_t colour = 0;
-            uint8_t mode = card().gc[5];
-            write_gc(5, mode & ~0x08);  // read mode 0
+            uint8_t mode = card().gc[gc_mode];
+            write_gc(gc_mode, mode & ~gc_read_compare);  // read mode 0
             for (uint8_t k = 0; k < 4; ++k) {
-                write_gc(4, k);
+                write_gc(gc_read_map_select, k);
                 if (video_memory_read(address) & (0x80 >> (x & 7))) colour |= uint8_t(1 << k);
             }
-            write_gc(4, 0);
-            write_gc(5, mode);
+            write_gc(gc_read_map_select, 0);
+            write_gc(gc_mode, mode);
             return colour;
         }
         default: return 0;

@@ -1,6 +1,7 @@
 // Video BIOS text services: cursor (01h-03h, 05h), characters (08h-0Ah), teletype (0Eh)
 // and window scrolling (06h/07h), in text modes through the text buffer and in graphics
 // modes by drawing the ROM glyphs pixel by pixel.
+#include "pc/crtc_registers.h"
 #include "pc/display.h"
 #include "pc/memory.h"
 #include "pc/video_adapter.h"
@@ -45,9 +46,9 @@ uint8_t glyph_row(const ModeInfo& m, uint8_t ch, uint8_t row) {
 void draw_glyph(const ModeInfo& m, uint8_t page, uint8_t row, uint8_t column, uint8_t ch, uint8_t colour,
                 uint8_t background) {
     uint8_t h = char_height(m);
-    bool xor_it = (colour & 0x80) && m.layout != Layout::linear256;
-    if (m.number == 0x06 && m.layout == Layout::cga2) colour = (colour & 0x80) | 1;
-    if (m.number == 0x11 && is_vga()) colour = (colour & 0x80) | 0x3F;
+    bool xor_it = (colour & colour_xor) && m.layout != Layout::linear256;
+    if (m.number == 0x06 && m.layout == Layout::cga2) colour = (colour & colour_xor) | 1;
+    if (m.number == 0x11 && is_vga()) colour = (colour & colour_xor) | 0x3F;
     for (uint8_t r = 0; r < h; ++r) {
         uint8_t bits = glyph_row(m, ch, r);
         uint16_t y = uint16_t(row * h + r);
@@ -90,8 +91,8 @@ void set_cursor_hardware(uint8_t page) {
     if (page != active_page() || m.layout != Layout::text || hercules_graphics()) return;
     uint16_t cursor = bda16(uint16_t(bda_cursor_positions + 2 * page));
     uint16_t address = uint16_t(bda16(bda_page_start) / 2 + (cursor >> 8) * m.columns + (cursor & 0xFF));
-    write_crtc(0x0E, uint8_t(address >> 8));
-    write_crtc(0x0F, uint8_t(address));
+    write_crtc(crtc_cursor_high, uint8_t(address >> 8));
+    write_crtc(crtc_cursor_low, uint8_t(address));
 }
 
 void set_cursor_shape(uint8_t start, uint8_t end) {
@@ -99,10 +100,11 @@ void set_cursor_shape(uint8_t start, uint8_t end) {
     const ModeInfo& m = current_mode();
     // EGA/VGA cursor emulation: CGA-style 8-line values are stretched to the font. The
     // AT&T's BIOS does the same for its 16-line cell.
-    bool emulate = ega_bios() ? !(bda8(bda_ega_control) & 0x01) : card().adapter == Adapter::att;
+    bool emulate = ega_bios() ? !(bda8(bda_ega_control) & ega_control_no_cursor_emulation)
+                              : card().adapter == Adapter::att;
     if (emulate && m.layout == Layout::text && m.char_height > 8) {
         uint8_t height = uint8_t((ega_bios() ? bda16(bda_character_height) : m.char_height) - 1);
-        if ((start & 0x60) == 0x20) {
+        if ((start & crtc_6845_blink_bits) == crtc_cursor_off) {
             start = 0x1E, end = 0x00;  // hidden
         } else if (end < start) {
             if (end) start = end, end = height;
@@ -119,8 +121,8 @@ void set_cursor_shape(uint8_t start, uint8_t end) {
             }
         }
     }
-    write_crtc(0x0A, start);
-    write_crtc(0x0B, end);
+    write_crtc(crtc_cursor_start, start);
+    write_crtc(crtc_cursor_end, end);
 }
 
 void scroll_window(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
@@ -193,8 +195,8 @@ void bios_select_page(uint8_t page) {
     set_bda8(bda_active_page, page);
     // Text and CGA modes count the start address in words.
     uint16_t crtc_start = (m.layout == Layout::planar || m.layout == Layout::linear256) ? start : start / 2;
-    write_crtc(0x0C, uint8_t(crtc_start >> 8));
-    write_crtc(0x0D, uint8_t(crtc_start));
+    write_crtc(crtc_start_high, uint8_t(crtc_start >> 8));
+    write_crtc(crtc_start_low, uint8_t(crtc_start));
     set_cursor_hardware(page);
 }
 

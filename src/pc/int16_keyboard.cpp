@@ -1,7 +1,7 @@
 // INT 16h keyboard BIOS: read, check and the shift flags, plus the enhanced
 // functions that keep grey keys' E0h.
+#include "pc/bios_data.h"
 #include "pc/keyboard.h"
-#include "pc/memory.h"
 #include "pc/registers.h"
 
 namespace pc {
@@ -18,7 +18,7 @@ void int16_keyboard(Registers& r) {
             break;
         }
         case 0x02:
-            r.set_al(peek8(0x0040, 0x17));
+            r.set_al(bda8(bda_shift_flags));
             break;
         case 0x05:
             r.set_al(keyboard_push(r.cx) ? 0x00 : 0x01);
@@ -33,8 +33,8 @@ void int16_keyboard(Registers& r) {
             break;
         }
         case 0x12:
-            r.set_al(peek8(0x0040, 0x17));
-            r.set_ah(peek8(0x0040, 0x18));
+            r.set_al(bda8(bda_shift_flags));
+            r.set_ah(bda8(bda_shift_flags + 1));
             break;
         default:
             break;

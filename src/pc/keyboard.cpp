@@ -7,13 +7,14 @@
 
 #include <stdexcept>
 
+#include "pc/bios_data.h"
 #include "pc/memory.h"
 #include "pc/power_on.h"
 
 namespace pc {
 namespace {
 
-constexpr uint16_t bda = 0x0040;
+constexpr uint16_t bda = bios_data_segment;
 constexpr uint16_t head_pointer = 0x1A;
 constexpr uint16_t tail_pointer = 0x1C;
 constexpr uint16_t buffer_start_pointer = 0x80;
@@ -103,8 +104,7 @@ void keyboard_power_on() {
     poke16(bda, buffer_end_pointer, buffer_end);
     poke16(bda, head_pointer, buffer_start);
     poke16(bda, tail_pointer, buffer_start);
-    poke8(bda, 0x17, 0x00);  // shift flags: all off
-    poke8(bda, 0x18, 0x00);
+    poke16(bda, bda_shift_flags, 0x0000);  // all off
 }
 
 }  // namespace pc

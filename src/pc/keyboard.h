@@ -27,6 +27,9 @@ constexpr uint16_t ctrl_c_key = 0x2E03;
 constexpr uint16_t ctrl_break_key = 0x0000;
 constexpr bool is_break_key(uint16_t word) { return word == ctrl_c_key || word == ctrl_break_key; }
 
+// The BIOS data area's shift flags (segment 0040h): two bytes, INT 16h 02h and 12h.
+constexpr uint16_t bda_shift_flags = 0x17;
+
 // INT 16h 00h: waits for and removes a key.
 uint16_t bios_read_key();
 // INT 16h 01h: true and the next key (left in the buffer) when one is waiting.

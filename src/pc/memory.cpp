@@ -5,7 +5,10 @@
 
 #include <cstring>
 
+#include "pc/bios_data.h"
+#include "pc/parallel_registers.h"
 #include "pc/power_on.h"
+#include "pc/serial_registers.h"
 #include "pc/video_adapter.h"
 
 namespace pc {
@@ -14,7 +17,6 @@ namespace {
 constexpr uint32_t memory_size = 0x100000;
 constexpr uint32_t video_start = 0xA0000;
 constexpr uint32_t rom_start = 0xC0000;
-constexpr uint16_t bios_segment = 0x0040;
 
 uint8_t ram[memory_size];
 
@@ -97,21 +99,17 @@ void memory_power_on() {
     std::memcpy(ram + linear_address(0xF000, 0xFFF5), "01/10/84", 8);
     ram[linear_address(0xF000, 0xFFFE)] = 0xFC;
 
-    auto bda16 = [](uint16_t offset, uint16_t value) {
-        ram[linear_address(bios_segment, offset)] = uint8_t(value);
-        ram[linear_address(bios_segment, offset) + 1] = uint8_t(value >> 8);
-    };
-    bda16(0x00, 0x3F8);  // COM1
-    bda16(0x02, 0x2F8);  // COM2
-    bda16(0x08, 0x378);  // LPT1
-    bda16(0x0A, 0x278);  // LPT2
-    bda16(0x0C, 0x3BC);  // LPT3
+    set_bda16(bda_serial_ports, com1_base);
+    set_bda16(bda_serial_ports + 2, com2_base);
+    set_bda16(bda_printer_ports, lpt1_base);
+    set_bda16(bda_printer_ports + 2, lpt2_base);
+    set_bda16(bda_printer_ports + 4, lpt3_base);
     // Equipment word: three printers (bits 15-14), two serial ports (bits 11-9),
     // a maths coprocessor absent, diskette fitted; the video bits are the adapter's.
-    bda16(0x10, (3 << 14) | (2 << 9) | 0x0001);
-    bda16(0x13, 640);  // conventional memory in KB
-    for (int i = 0; i < 3; ++i) ram[linear_address(bios_segment, 0x78 + i)] = 0x14;  // printer time-outs
-    for (int i = 0; i < 4; ++i) ram[linear_address(bios_segment, 0x7C + i)] = 0x01;  // serial time-outs
+    set_bda16(bda_equipment, (3 << 14) | (2 << 9) | 0x0001);
+    set_bda16(bda_memory_size, 640);
+    for (uint16_t i = 0; i < 3; ++i) set_bda8(uint16_t(bda_printer_time_outs + i), 0x14);
+    for (uint16_t i = 0; i < 4; ++i) set_bda8(uint16_t(bda_serial_time_outs + i), 0x01);
 }
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "pc/port_devices.h"
+#include "pc/serial_registers.h"
 
 namespace pc {
 namespace {
@@ -13,24 +14,22 @@ struct SerialPort {
     uint16_t base;
     PortDevice device;
     uint8_t interrupt_enable = 0;
-    uint8_t line_control = 0x03;
+    uint8_t line_control = line_control_8n1;
     uint8_t modem_control = 0;
     uint8_t scratch = 0;
-    uint16_t divisor = 12;  // 9600 bit/s
-    int received = -1;      // receive buffer register: a byte not yet read, or -1
+    uint16_t divisor = divisor_9600;
+    int received = -1;  // receive buffer register: a byte not yet read, or -1
 };
 
-std::array<SerialPort, 2> serial_ports{{{0x3F8, PortDevice::com1}, {0x2F8, PortDevice::com2}}};
+std::array<SerialPort, 2> serial_ports{{{com1_base, PortDevice::com1}, {com2_base, PortDevice::com2}}};
 
-constexpr uint8_t line_status_idle = 0x60;  // transmit holding and shift registers empty
-constexpr uint8_t line_data_ready = 0x01;
-constexpr uint8_t modem_status_on = 0xB0;  // carrier detect, data set ready, clear to send
+constexpr uint8_t line_status_idle = line_holding_empty | line_shift_empty;
+constexpr uint8_t modem_status_on = modem_carrier | modem_dsr | modem_cts;
 constexpr uint8_t modem_status_off = 0x00;
-constexpr uint8_t divisor_latch = 0x80;  // line control bit 7
 
 SerialPort* find(uint16_t port) {
     for (auto& p : serial_ports) {
-        if (port >= p.base && port <= p.base + 7) return &p;
+        if (port >= p.base && port <= p.base + serial_scratch) return &p;
     }
     return nullptr;
 }
@@ -49,24 +48,24 @@ uint8_t serial_port_in(uint16_t port) {
     SerialPort* p = find(port);
     bool dlab = p->line_control & divisor_latch;
     switch (port - p->base) {
-        case 0: {
+        case serial_data: {
             if (dlab) return uint8_t(p->divisor);
             if (!data_ready(p)) return 0x00;
             uint8_t byte = uint8_t(p->received);
             p->received = -1;
             return byte;
         }
-        case 1:
+        case serial_interrupt_enable:
             return dlab ? uint8_t(p->divisor >> 8) : p->interrupt_enable;
-        case 2:
-            return 0x01;  // interrupt identification: none pending
-        case 3:
+        case serial_interrupt_id:
+            return no_interrupt_pending;
+        case serial_line_control:
             return p->line_control;
-        case 4:
+        case serial_modem_control:
             return p->modem_control;
-        case 5:
+        case serial_line_status:
             return uint8_t(line_status_idle | (data_ready(p) ? line_data_ready : 0));
-        case 6:
+        case serial_modem_status:
             return port_attached(p->device) ? modem_status_on : modem_status_off;
         default:
             return p->scratch;
@@ -77,27 +76,27 @@ void serial_port_out(uint16_t port, uint8_t value) {
     SerialPort* p = find(port);
     bool dlab = p->line_control & divisor_latch;
     switch (port - p->base) {
-        case 0:
+        case serial_data:
             if (dlab) {
                 p->divisor = uint16_t((p->divisor & 0xFF00) | value);
             } else {
                 port_sink_send(p->device, value);
             }
             break;
-        case 1:
+        case serial_interrupt_enable:
             if (dlab) {
                 p->divisor = uint16_t((p->divisor & 0x00FF) | (value << 8));
             } else {
-                p->interrupt_enable = value & 0x0F;
+                p->interrupt_enable = value & interrupt_enable_bits;
             }
             break;
-        case 3:
+        case serial_line_control:
             p->line_control = value;
             break;
-        case 4:
-            p->modem_control = value & 0x1F;
+        case serial_modem_control:
+            p->modem_control = value & modem_control_bits;
             break;
-        case 7:
+        case serial_scratch:
             p->scratch = value;
             break;
         default:
@@ -108,10 +107,10 @@ void serial_port_out(uint16_t port, uint8_t value) {
 void serial_ports_power_on() {
     for (auto& p : serial_ports) {
         p.interrupt_enable = 0;
-        p.line_control = 0x03;
+        p.line_control = line_control_8n1;
         p.modem_control = 0;
         p.scratch = 0;
-        p.divisor = 12;
+        p.divisor = divisor_9600;
         p.received = -1;
     }
 }

@@ -1,17 +1,18 @@
 // EGA/VGA attribute controller (3C0h): one port that takes an index and then a value,
 // the flip-flop between them reset by reading the input status register (3DAh/3BAh).
 // Index bit 5 enables the display; the VGA takes palette writes only while it is clear.
+#include "pc/vga_registers.h"
 #include "pc/video_state.h"
 
 namespace pc::video {
 
 namespace {
 uint8_t register_bits(uint8_t index) {
-    if (index < 0x10) return 0x3F;
+    if (index < ac_palette_entries) return ac_palette_bits;
     switch (index) {
-        case 0x10: return 0xEF;
-        case 0x11: return 0xFF;
-        case 0x12: return 0x3F;
+        case ac_mode_control: return 0xEF;
+        case ac_overscan: return 0xFF;
+        case ac_plane_enable: return 0x3F;
         default: return 0x0F;
     }
 }
@@ -26,17 +27,17 @@ void attribute_controller_out(uint8_t value) {
         return;
     }
     c.ac_expect_data = false;
-    uint8_t index = c.ac_index & 0x1F;
-    if (index >= 0x15 || (index == 0x14 && !is_vga())) return;
-    if (index < 0x10 && is_vga() && (c.ac_index & 0x20)) return;
+    uint8_t index = c.ac_index & ac_index_bits;
+    if (index >= ac_registers || (index == ac_colour_select && !is_vga())) return;
+    if (index < ac_palette_entries && is_vga() && (c.ac_index & ac_display_on)) return;
     c.ac[index] = value & register_bits(index);
     changed();
 }
 
 uint8_t attribute_controller_in() {
     Card& c = card();
-    uint8_t index = c.ac_index & 0x1F;
-    return index < 0x15 ? c.ac[index] : 0x00;
+    uint8_t index = c.ac_index & ac_index_bits;
+    return index < ac_registers ? c.ac[index] : 0x00;
 }
 
 }  // namespace pc::video

@@ -3,13 +3,14 @@
 // mask, then the sequencer's map mask picks the planes it reaches. Every read loads the
 // four latches. Text and CGA-compatible modes address the planes odd/even, mode 13h
 // chain-4; the BIOS selects both through the sequencer's memory mode register.
+#include "pc/vga_registers.h"
 #include "pc/video_state.h"
 
 namespace pc::video {
 
 namespace {
 
-constexpr uint8_t gc_bits[9] = {0x0F, 0x0F, 0x0F, 0x1F, 0x03, 0x7B, 0x0F, 0x0F, 0xFF};
+constexpr uint8_t gc_bits[gc_registers] = {0x0F, 0x0F, 0x0F, 0x1F, 0x03, 0x7B, 0x0F, 0x0F, 0xFF};
 
 uint8_t expand(uint8_t bits, int plane) { return (bits >> plane) & 1 ? 0xFF : 0x00; }
 
@@ -22,20 +23,21 @@ uint8_t logical(uint8_t function, uint8_t source, uint8_t latch) {
     }
 }
 
-bool chain4() { return is_vga() && (card().seq[4] & 0x08); }
-bool odd_even() { return !(card().seq[4] & 0x04); }
+bool chain4() { return is_vga() && (card().seq[seq_memory_mode] & seq_memory_chain4); }
+bool odd_even() { return !(card().seq[seq_memory_mode] & seq_memory_sequential); }
 
 }  // namespace
 
 void graphics_controller_out(uint16_t port, uint8_t value) {
     Card& c = card();
-    if (port == 0x3CE) {
-        c.gc_index = value & 0x0F;
+    if (port == gc_index_port) {
+        c.gc_index = value & gc_index_bits;
         return;
     }
-    if (c.gc_index < 9) {
+    if (c.gc_index < gc_registers) {
         uint8_t bits = gc_bits[c.gc_index];
-        if (c.gc_index == 5 && !is_vga()) bits &= 0x3B;  // write mode 3 and 256-colour shift are VGA's
+        // Write mode 3 and the 256-colour shift are the VGA's.
+        if (c.gc_index == gc_mode && !is_vga()) bits &= gc_ega_mode_bits;
         c.gc[c.gc_index] = value & bits;
         changed();
     }
@@ -44,16 +46,16 @@ void graphics_controller_out(uint16_t port, uint8_t value) {
 uint8_t graphics_controller_in(uint16_t port) {
     Card& c = card();
     if (!is_vga()) return 0xFF;  // write-only on the EGA
-    if (port == 0x3CE) return c.gc_index;
-    return c.gc_index < 9 ? c.gc[c.gc_index] : 0xFF;
+    if (port == gc_index_port) return c.gc_index;
+    return c.gc_index < gc_registers ? c.gc[c.gc_index] : 0xFF;
 }
 
 uint8_t planar_peek(uint32_t offset) {
     Card& c = card();
     offset &= 0xFFFF;
     if (chain4()) return c.planes[offset & 3][offset & ~3u];
-    if (odd_even()) return c.planes[(c.gc[4] & 2) | (offset & 1)][offset & ~1u];
-    return c.planes[c.gc[4] & 3][offset];
+    if (odd_even()) return c.planes[(c.gc[gc_read_map_select] & 2) | (offset & 1)][offset & ~1u];
+    return c.planes[c.gc[gc_read_map_select] & 3][offset];
 }
 
 uint8_t planar_read(uint32_t offset) {
@@ -62,20 +64,21 @@ uint8_t planar_read(uint32_t offset) {
     uint32_t address = chain4() ? offset & ~3u : odd_even() ? offset & ~1u : offset;
     for (int p = 0; p < 4; ++p) c.latch[p] = c.planes[p][address];
     if (chain4()) return c.latch[offset & 3];
-    if (c.gc[5] & 0x08) {
+    if (c.gc[gc_mode] & gc_read_compare) {
         // Read mode 1: a bit is set where every compared plane matches the colour compare.
         uint8_t differ = 0;
-        for (int p = 0; p < 4; ++p) differ |= (c.latch[p] ^ expand(c.gc[2], p)) & expand(c.gc[7], p);
+        const uint8_t compare = c.gc[gc_colour_compare], care = c.gc[gc_colour_dont_care];
+        for (int p = 0; p < 4; ++p) differ |= (c.latch[p] ^ expand(compare, p)) & expand(care, p);
         return uint8_t(~differ);
     }
-    if (odd_even()) return c.latch[(c.gc[4] & 2) | (offset & 1)];
-    return c.latch[c.gc[4] & 3];
+    if (odd_even()) return c.latch[(c.gc[gc_read_map_select] & 2) | (offset & 1)];
+    return c.latch[c.gc[gc_read_map_select] & 3];
 }
 
 void planar_write(uint32_t offset, uint8_t value) {
     Card& c = card();
     offset &= 0xFFFF;
-    uint8_t map_mask = c.seq[2];
+    uint8_t map_mask = c.seq[seq_map_mask];
     if (chain4()) {
         int plane = offset & 3;
         if (map_mask & (1 << plane)) c.planes[plane][offset & ~3u] = value;
@@ -92,17 +95,18 @@ void planar_write(uint32_t offset, uint8_t value) {
         return;
     }
     // Write mode 3 is undefined on the EGA; the model drops such writes.
-    if ((c.gc[5] & 3) == 3 && !is_vga()) return;
-    uint8_t rotate = c.gc[3] & 7;
-    uint8_t function = (c.gc[3] >> 3) & 3;
+    if ((c.gc[gc_mode] & gc_write_mode) == 3 && !is_vga()) return;
+    uint8_t rotate = c.gc[gc_data_rotate] & gc_rotate_count;
+    uint8_t function = (c.gc[gc_data_rotate] >> gc_function_shift) & 3;
     uint8_t rotated = uint8_t((value >> rotate) | (value << ((8 - rotate) & 7)));
-    uint8_t bit_mask = c.gc[8];
+    uint8_t bit_mask = c.gc[gc_bit_mask];
     for (int p = 0; p < 4; ++p) {
         if (!(map_mask & (1 << p))) continue;
         uint8_t result;
-        switch (c.gc[5] & 3) {
+        switch (c.gc[gc_mode] & gc_write_mode) {
             case 0: {
-                uint8_t source = (c.gc[1] >> p) & 1 ? expand(c.gc[0], p) : rotated;
+                uint8_t source =
+                    (c.gc[gc_enable_set_reset] >> p) & 1 ? expand(c.gc[gc_set_reset], p) : rotated;
                 result = logical(function, source, c.latch[p]);
                 result = (result & bit_mask) | (c.latch[p] & ~bit_mask);
                 break;
@@ -116,7 +120,7 @@ void planar_write(uint32_t offset, uint8_t value) {
             }
             default: {  // 3, VGA only: the rotated CPU byte narrows the bit mask
                 uint8_t mask = bit_mask & rotated;
-                result = logical(function, expand(c.gc[0], p), c.latch[p]);
+                result = logical(function, expand(c.gc[gc_set_reset], p), c.latch[p]);
                 result = (result & mask) | (c.latch[p] & ~mask);
                 break;
             }
@@ -130,7 +134,7 @@ void planar_write_block(uint32_t offset, const uint8_t* src, uint32_t n) {
     Card& c = card();
     if (chain4()) {
         // Each byte to the plane of its two low address bits, at the address with them cleared.
-        const uint8_t map_mask = c.seq[2];
+        const uint8_t map_mask = c.seq[seq_map_mask];
         auto one = [&](uint32_t i) {
             const uint32_t at = (offset + i) & 0xFFFF;
             if (map_mask & (1 << (at & 3))) c.planes[at & 3][at & ~3u] = src[i];
@@ -138,7 +142,7 @@ void planar_write_block(uint32_t offset, const uint8_t* src, uint32_t n) {
         uint32_t i = 0;
         for (; i < n && ((offset + i) & 3) != 0; ++i) one(i);
         // Whole groups of four: one byte to each plane at the same address.
-        if ((map_mask & 0x0F) == 0x0F) {
+        if ((map_mask & all_planes) == all_planes) {
             for (; i + 4 <= n; i += 4) {
                 const uint32_t at = (offset + i) & 0xFFFF;
                 c.planes[0][at] = src[i];

@@ -17,6 +17,7 @@ void video_memory_write(uint32_t linear, uint8_t value);
 void video_memory_write_block(uint32_t linear, const uint8_t* src, uint32_t n);
 
 // Ports 3B0h-3DFh; unclaimed ports read FFh.
+constexpr uint16_t video_ports_first = 0x3B0, video_ports_last = 0x3DF;
 bool video_port(uint16_t port);
 uint8_t video_port_in(uint16_t port);
 void video_port_out(uint16_t port, uint8_t value);

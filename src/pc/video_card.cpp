@@ -1,7 +1,9 @@
 // The fitted adapter's state and its power-on; the BIOS data area helpers the video BIOS uses.
 #include <cstring>
 
+#include "pc/crtc_registers.h"
 #include "pc/memory.h"
+#include "pc/vga_registers.h"
 #include "pc/video_adapter.h"
 #include "pc/video_state.h"
 
@@ -12,15 +14,10 @@ Card& card() {
     return the_card;
 }
 
-uint8_t bda8(uint16_t offset) { return peek8(0x40, offset); }
-uint16_t bda16(uint16_t offset) { return peek16(0x40, offset); }
-void set_bda8(uint16_t offset, uint8_t value) { poke8(0x40, offset, value); }
-void set_bda16(uint16_t offset, uint16_t value) { poke16(0x40, offset, value); }
-
 uint16_t crtc_port() {
     Card& c = card();
-    if (ega_class()) return (c.misc_output & 1) ? 0x3D4 : 0x3B4;
-    return c.adapter == Adapter::herc ? 0x3B4 : 0x3D4;
+    if (ega_class()) return (c.misc_output & misc_colour_io) ? colour_crtc : mono_crtc;
+    return c.adapter == Adapter::herc ? mono_crtc : colour_crtc;
 }
 
 void write_crtc(uint8_t index, uint8_t value) {
@@ -30,23 +27,23 @@ void write_crtc(uint8_t index, uint8_t value) {
 }
 
 void write_gc(uint8_t index, uint8_t value) {
-    graphics_controller_out(0x3CE, index);
-    graphics_controller_out(0x3CF, value);
+    graphics_controller_out(gc_index_port, index);
+    graphics_controller_out(gc_data_port, value);
 }
 
 void write_seq(uint8_t index, uint8_t value) {
-    sequencer_out(0x3C4, index);
-    sequencer_out(0x3C5, value);
+    sequencer_out(seq_index_port, index);
+    sequencer_out(seq_data_port, value);
 }
 
 void write_ac(uint8_t index, uint8_t value) {
     input_status();
-    attribute_controller_out(index & 0x1F);
+    attribute_controller_out(index & ac_index_bits);
     attribute_controller_out(value);
-    attribute_controller_out(0x20);
+    attribute_controller_out(ac_display_on);
 }
 
-uint8_t read_ac(uint8_t index) { return card().ac[index < 0x15 ? index : 0]; }
+uint8_t read_ac(uint8_t index) { return card().ac[index < ac_registers ? index : 0]; }
 
 }  // namespace pc::video
 
@@ -60,12 +57,11 @@ void video_power_on(Adapter adapter) {
     c = power_on_state;
     c.adapter = adapter;
     c.generation = generation + 1;
-    // Equipment word bits 4-5: the initial video mode the system board's switches report.
-    uint16_t equipment = bda16(bda_equipment) & ~0x30;
+    uint16_t equipment = bda16(bda_equipment) & ~equipment_video_bits;
     switch (adapter) {
         case Adapter::cga:
-        case Adapter::att: equipment |= 0x20; break;
-        case Adapter::herc: equipment |= 0x30; break;
+        case Adapter::att: equipment |= equipment_video_colour_80; break;
+        case Adapter::herc: equipment |= equipment_video_mono; break;
         default: break;  // EGA/VGA/MCGA carry their own BIOS
     }
     set_bda16(bda_equipment, equipment);
@@ -77,12 +73,12 @@ void video_power_on(Adapter adapter) {
         set_bda8(bda_display_combination, 0x0B);  // display combination table index: VGA colour
     }
     place_rom();
-    c.misc_output = (adapter == Adapter::ega_mono) ? 0x02 : 0x03;
+    c.misc_output = misc_ram_enable | (adapter == Adapter::ega_mono ? 0 : misc_colour_io);
     bool mono = adapter == Adapter::herc || adapter == Adapter::ega_mono;
     if (adapter == Adapter::none) {
         set_bda8(bda_video_mode, 0x03);
         set_bda16(bda_columns, 80);
-        set_bda16(bda_crtc_port, 0x3D4);
+        set_bda16(bda_crtc_port, colour_crtc);
         return;
     }
     set_mode(mono ? 0x07 : 0x03);

@@ -1,5 +1,6 @@
 // From a pixel or attribute value to the RGB a monitor shows, and the default DAC tables
 // the VGA BIOS loads. 6-bit levels become 8-bit as v*255/63, i.e. (v << 2) | (v >> 4).
+#include "pc/vga_registers.h"
 #include "pc/video_state.h"
 
 namespace pc::video {
@@ -54,12 +55,13 @@ uint32_t mono_colour(uint8_t level) {
 
 uint32_t attribute_colour(uint8_t pixel) {
     Card& c = card();
-    uint8_t v = pixel & c.ac[0x12] & 0x0F;
+    uint8_t v = pixel & c.ac[ac_plane_enable] & all_planes;
     uint8_t pal = c.ac[v];
     if (c.adapter == Adapter::vga) {
-        uint8_t index = pal & 0x3F;
-        if (c.ac[0x10] & 0x80) index = uint8_t((index & 0x0F) | ((c.ac[0x14] & 3) << 4));
-        index = uint8_t(index | ((c.ac[0x14] & 0x0C) << 4));
+        uint8_t index = pal & ac_palette_bits;
+        if (c.ac[ac_mode_control] & ac_mode_select_54)
+            index = uint8_t((index & 0x0F) | ((c.ac[ac_colour_select] & ac_select_54) << 4));
+        index = uint8_t(index | ((c.ac[ac_colour_select] & ac_select_76) << 4));
         index &= c.pel_mask;
         return rgb6(c.dac[index][0], c.dac[index][1], c.dac[index][2]);
     }

@@ -1,9 +1,11 @@
 // The CPU's window onto video memory (A0000h-BFFFFh): which addresses the fitted adapter
 // decodes and where in its memory each one lands.
+#include <cstring>
+
+#include "pc/hercules_registers.h"
+#include "pc/vga_registers.h"
 #include "pc/video_adapter.h"
 #include "pc/video_state.h"
-
-#include <cstring>
 
 namespace pc {
 
@@ -15,7 +17,7 @@ namespace {
 bool ega_window(uint32_t linear, uint32_t& offset) {
     static const uint32_t start[4] = {0xA0000, 0xA0000, 0xB0000, 0xB8000};
     static const uint32_t size[4] = {0x20000, 0x10000, 0x8000, 0x8000};
-    int map = (card().gc[6] >> 2) & 3;
+    int map = (card().gc[gc_miscellaneous] >> gc_memory_map_shift) & 3;
     if (linear < start[map] || linear >= start[map] + size[map]) return false;
     offset = linear - start[map];
     return true;
@@ -43,7 +45,8 @@ long flat_index(uint32_t linear) {
         case Adapter::herc:
             // 64 KB: page 0 at B0000h, page 1 at B8000h only while 3BFh bit 1 maps it.
             if (linear >= 0xB0000 && linear < 0xB8000) return long(linear - 0xB0000);
-            if ((c.herc_config & 2) && linear >= 0xB8000 && linear < 0xC0000) return long(linear - 0xB0000);
+            if ((c.herc_config & herc_config_map_page1) && linear >= 0xB8000 && linear < 0xC0000)
+                return long(linear - 0xB0000);
             return -1;
         default: return -1;
     }

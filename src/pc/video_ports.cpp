@@ -1,6 +1,10 @@
 // Which of the ports 3B0h-3DFh the fitted adapter answers, and where each one goes.
 // EGA and VGA decode only the CRT controller range chosen by misc output bit 0; a port
 // nobody decodes reads FFh, which is what detection code probes for.
+#include "pc/cga_registers.h"
+#include "pc/crtc_registers.h"
+#include "pc/hercules_registers.h"
+#include "pc/vga_registers.h"
 #include "pc/video_adapter.h"
 #include "pc/video_state.h"
 
@@ -18,35 +22,38 @@ Target route(uint16_t port) {
         case Adapter::cga:
         case Adapter::att:
         case Adapter::mcga:
-            if (port >= 0x3D0 && port <= 0x3D7) return Target::crtc;
-            if (port == 0x3D8 || port == 0x3D9 || (port == 0x3DE && c.adapter == Adapter::att)) return Target::cga;
-            if (port == 0x3DA) return Target::status;
-            if (c.adapter == Adapter::mcga && port >= 0x3C6 && port <= 0x3C9) return Target::dac;
+            if (port >= colour_6845_ports && port < colour_6845_ports + 8) return Target::crtc;
+            if (port == cga_mode_port || port == cga_select_port ||
+                (port == att_mode2_port && c.adapter == Adapter::att))
+                return Target::cga;
+            if (port == cga_status_port) return Target::status;
+            if (c.adapter == Adapter::mcga && port >= pel_mask_port && port <= dac_data_port)
+                return Target::dac;
             return Target::none;
         case Adapter::herc:
-            if (port >= 0x3B0 && port <= 0x3B7) return Target::crtc;
-            if (port == 0x3B8 || port == 0x3BF) return Target::herc;
-            if (port == 0x3BA) return Target::status;
+            if (port >= mono_6845_ports && port < mono_6845_ports + 8) return Target::crtc;
+            if (port == herc_mode_port || port == herc_config_port) return Target::herc;
+            if (port == herc_status_port) return Target::status;
             return Target::none;
         case Adapter::ega:
         case Adapter::ega_mono:
         case Adapter::vga: {
-            uint16_t base = (c.misc_output & 1) ? 0x3D0 : 0x3B0;
-            if (port == base + 4 || port == base + 5) return Target::crtc;
-            if (port == base + 0xA) return Target::status;
+            const uint16_t crtc = crtc_port();
+            if (port == crtc || port == crtc + 1) return Target::crtc;
+            if (port == crtc + input_status_offset) return Target::status;
             switch (port) {
-                case 0x3C0: return Target::ac;
-                case 0x3C1: return is_vga() ? Target::ac_read : Target::none;
-                case 0x3C2:
-                case 0x3CC: return Target::misc;
-                case 0x3C4:
-                case 0x3C5: return Target::seq;
-                case 0x3CE:
-                case 0x3CF: return Target::gc;
-                case 0x3C6:
-                case 0x3C7:
-                case 0x3C8:
-                case 0x3C9: return is_vga() ? Target::dac : Target::none;
+                case ac_port: return Target::ac;
+                case ac_read_port: return is_vga() ? Target::ac_read : Target::none;
+                case misc_write_port:
+                case misc_read_port: return Target::misc;
+                case seq_index_port:
+                case seq_data_port: return Target::seq;
+                case gc_index_port:
+                case gc_data_port: return Target::gc;
+                case pel_mask_port:
+                case dac_read_index_port:
+                case dac_write_index_port:
+                case dac_data_port: return is_vga() ? Target::dac : Target::none;
                 default: return Target::none;
             }
         }
@@ -56,7 +63,9 @@ Target route(uint16_t port) {
 
 }  // namespace
 
-bool video_port(uint16_t port) { return port >= 0x3B0 && port <= 0x3DF && route(port) != Target::none; }
+bool video_port(uint16_t port) {
+    return port >= video_ports_first && port <= video_ports_last && route(port) != Target::none;
+}
 
 uint8_t video_port_in(uint16_t port) {
     Card& c = card();
@@ -70,8 +79,8 @@ uint8_t video_port_in(uint16_t port) {
         case Target::dac: return dac_in(port);
         case Target::misc:
             // VGA: 3CCh reads the misc output; 3C2h is input status 0 (switch sense set).
-            if (port == 0x3CC) return is_vga() ? c.misc_output : 0xFF;
-            return 0x10;
+            if (port == misc_read_port) return is_vga() ? c.misc_output : 0xFF;
+            return input_status0_switch_sense;
         default: return 0xFF;
     }
 }
@@ -85,7 +94,7 @@ void video_port_out(uint16_t port, uint8_t value) {
         case Target::ac: attribute_controller_out(value); break;
         case Target::dac: dac_out(port, value); break;
         case Target::misc:
-            if (port == 0x3C2) {
+            if (port == misc_write_port) {
                 c.misc_output = value;
                 changed();
             }

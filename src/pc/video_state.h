@@ -4,7 +4,11 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+
+#include "pc/bios_data.h"
+#include "pc/crtc_registers.h"
 #include "pc/machine.h"
+#include "pc/vga_registers.h"
 
 namespace pc::video {
 
@@ -44,18 +48,18 @@ struct Card {
     uint8_t planes[4][0x10000] = {};
     uint8_t latch[4] = {};
     uint8_t misc_output = 0;
-    uint8_t seq_index = 0, seq[5] = {};
-    uint8_t gc_index = 0, gc[9] = {};
+    uint8_t seq_index = 0, seq[seq_registers] = {};
+    uint8_t gc_index = 0, gc[gc_registers] = {};
     uint8_t ac_index = 0;
     bool ac_expect_data = false;
-    uint8_t ac[0x15] = {};
+    uint8_t ac[ac_registers] = {};
     uint8_t dac[256][3] = {};
     uint8_t dac_write_index = 0, dac_read_index = 0, dac_component = 0, dac_state = 0;
     uint8_t dac_latch[3] = {};
     uint8_t pel_mask = 0xFF;
 
     // CRT controller (6845 on CGA/MDA/Hercules/AT&T/MCGA; EGA/VGA register set).
-    uint8_t crtc_index = 0, crtc[0x19] = {};
+    uint8_t crtc_index = 0, crtc[crtc_registers] = {};
 
     // CGA, MCGA and AT&T registers.
     uint8_t cga_mode = 0;    // 3D8h
@@ -117,6 +121,7 @@ uint8_t planar_peek(uint32_t offset);
 // --- the BIOS side ---
 const ModeInfo* find_mode(Adapter adapter, uint8_t number);
 const ModeInfo& current_mode();  // from BDA 0049h, as the BIOS finds it
+constexpr uint8_t mode_keep_memory = 0x80;  // mode number bit 7: set the mode without clearing
 void set_mode(uint8_t al);
 void program_ega_vga(const ModeInfo& m);  // misc output, sequencer, CRTC, GC, AC, DAC of a mode
 constexpr uint32_t svga_memory = 2 * 1024 * 1024;
@@ -138,8 +143,7 @@ const uint8_t* rom_font(uint8_t height);  // 8, 14 or 16 rows, 256 glyphs
 void set_cursor_hardware(uint8_t page);
 void set_cursor_shape(uint8_t start, uint8_t end);
 
-// BIOS data area (segment 0040h): the video BIOS's own fields.
-constexpr uint16_t bda_equipment = 0x10;         // bits 4-5: the initial video mode
+// BIOS data area (bios_data.h): the video BIOS's own fields.
 constexpr uint16_t bda_video_mode = 0x49;        // current BIOS mode
 constexpr uint16_t bda_columns = 0x4A;           // text columns
 constexpr uint16_t bda_page_size = 0x4C;         // bytes of a display page
@@ -152,14 +156,13 @@ constexpr uint16_t bda_mode_control = 0x65;      // last value written to the mo
 constexpr uint16_t bda_palette_select = 0x66;    // CGA colour select
 constexpr uint16_t bda_rows_less_one = 0x84;     // EGA/VGA: text rows - 1
 constexpr uint16_t bda_character_height = 0x85;  // EGA/VGA: scan lines of a character
-constexpr uint16_t bda_ega_control = 0x87;       // bit 7 keep video memory, bit 0 no cursor emulation
+constexpr uint16_t bda_ega_control = 0x87;
+constexpr uint8_t ega_control_keep_memory = 0x80;  // the last mode set kept video memory
+constexpr uint8_t ega_control_no_cursor_emulation = 0x01;
 constexpr uint16_t bda_ega_switches = 0x88;      // feature bits and switch settings
-constexpr uint16_t bda_vga_control = 0x89;       // bit 3 keep the palette at a mode set
+constexpr uint16_t bda_vga_control = 0x89;
+constexpr uint8_t vga_control_keep_palette = 0x08;  // a mode set leaves the palette and DAC
 constexpr uint16_t bda_display_combination = 0x8A;  // index into the display combination table
-uint8_t bda8(uint16_t offset);
-uint16_t bda16(uint16_t offset);
-void set_bda8(uint16_t offset, uint8_t value);
-void set_bda16(uint16_t offset, uint16_t value);
 
 // Register writes the BIOS makes, through the ports as on the real card.
 void write_crtc(uint8_t index, uint8_t value);
@@ -170,6 +173,7 @@ uint8_t read_ac(uint8_t index);
 uint16_t crtc_port();  // 3D4h or 3B4h
 
 // Pixels and glyphs in graphics modes (BIOS 0Ch/0Dh and character drawing).
+constexpr uint8_t colour_xor = 0x80;  // colour bit 7: XOR the pixels into the screen
 void put_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y, uint8_t colour);
 uint8_t get_pixel(const ModeInfo& m, uint8_t page, uint16_t x, uint16_t y);
 bool hercules_graphics();  // Hercules card showing its graphics page
