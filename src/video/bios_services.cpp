@@ -9,6 +9,29 @@ namespace {
 
 constexpr uint8_t video_interrupt = 0x10;
 
+// The Hercules card's ports and the bits we set in them.
+constexpr uint16_t herc_mode_port = 0x3B8;
+constexpr uint16_t herc_config_port = 0x3BF;
+constexpr uint16_t herc_crtc_index = 0x3B4;
+constexpr uint16_t herc_crtc_data = 0x3B5;
+constexpr uint8_t herc_config_allow_graphics = 0x01;
+constexpr uint8_t herc_config_map_page1 = 0x02;
+constexpr uint8_t herc_mode_graphics = 0x02;
+constexpr uint8_t herc_mode_video_on = 0x08;
+
+// The video fields of the BIOS data area the Hercules set-up fills.
+constexpr uint16_t bda = 0x0040;
+constexpr uint16_t bda_video_mode = 0x49;
+constexpr uint16_t bda_columns = 0x4A;
+constexpr uint16_t bda_page_length = 0x4C;
+constexpr uint16_t bda_page_start = 0x4E;
+constexpr uint16_t bda_cursor_positions = 0x50;
+constexpr uint16_t bda_cursor_type = 0x60;
+constexpr uint16_t bda_active_page = 0x62;
+constexpr uint16_t bda_crtc_port = 0x63;
+constexpr uint16_t bda_mode_select = 0x65;
+constexpr uint16_t bda_palette = 0x66;
+
 void palette_call(pc::Registers& r) { pc::raise_interrupt(video_interrupt, r); }
 
 bool is_teletype_control(uint8_t c) { return c == 0x07 || c == 0x08 || c == 0x0A || c == 0x0D; }
@@ -31,28 +54,28 @@ void set_video_mode(uint16_t mode_number) {
 void hercules_graphics_on(uint16_t page_flag) {
     // The BIOS knows nothing of Hercules graphics: give its data area the values that keep
     // it from touching the card, then program the card ourselves.
-    constexpr uint16_t bda = 0x0040;
-    pc::poke8(bda, 0x49, 0x07);      // mode
-    pc::poke16(bda, 0x4A, 80);       // columns
-    pc::poke16(bda, 0x4C, 0x8000);   // page length
-    pc::poke16(bda, 0x4E, 0);        // page start
-    for (uint16_t i = 0; i < 16; ++i) pc::poke8(bda, 0x50 + i, 0);  // cursor positions
-    pc::poke16(bda, 0x60, 0x0000);   // cursor type
-    pc::poke8(bda, 0x62, 0);         // active page
-    pc::poke16(bda, 0x63, 0x03B4);   // CRT controller port
-    pc::poke8(bda, 0x65, 0x0A);      // mode select value
-    pc::poke8(bda, 0x66, 0);         // palette
+    constexpr uint8_t graphics_shown = herc_mode_graphics | herc_mode_video_on;  // page 0
+    pc::poke8(bda, bda_video_mode, 0x07);
+    pc::poke16(bda, bda_columns, 80);
+    pc::poke16(bda, bda_page_length, 0x8000);
+    pc::poke16(bda, bda_page_start, 0);
+    for (uint16_t i = 0; i < 16; ++i) pc::poke8(bda, uint16_t(bda_cursor_positions + i), 0);
+    pc::poke16(bda, bda_cursor_type, 0x0000);
+    pc::poke8(bda, bda_active_page, 0);
+    pc::poke16(bda, bda_crtc_port, herc_crtc_index);
+    pc::poke8(bda, bda_mode_select, graphics_shown);
+    pc::poke8(bda, bda_palette, 0);
 
-    pc::port_out(0x3BF, 1 | ((page_flag & 1) << 1));  // allow graphics, maybe page 1
-    pc::port_out(0x3B8, 0x00);                          // display off while reprogramming
+    pc::port_out(herc_config_port, herc_config_allow_graphics | ((page_flag & 1) ? herc_config_map_page1 : 0));
+    pc::port_out(herc_mode_port, 0x00);  // display off while reprogramming
     static const uint8_t crtc[][2] = {{0x00, 0x35}, {0x01, 0x2D}, {0x02, 0x2E},
                                       {0x03, 0x07}, {0x04, 0x5B}, {0x05, 0x02},
                                       {0x06, 0x57}, {0x07, 0x57}, {0x09, 0x03}};
     for (const auto& reg : crtc) {
-        pc::port_out(0x3B4, reg[0]);
-        pc::port_out(0x3B5, reg[1]);
+        pc::port_out(herc_crtc_index, reg[0]);
+        pc::port_out(herc_crtc_data, reg[1]);
     }
-    pc::port_out(0x3B8, 0x0A);  // graphics, display on, page 0
+    pc::port_out(herc_mode_port, graphics_shown);
     for (uint32_t offset = 0; offset < 0x10000; offset += 2) pc::poke16(0xB000, uint16_t(offset), 0);
 }
 
