@@ -53,7 +53,8 @@ void packbits_bytes(uint8_t* dst, uint16_t wanted, const uint8_t* order) {
     const bool reorder = order != fill_order_table(1);
     uint16_t done = 0;
     while (done < wanted) {
-        if (dst == nullptr && input_file.buffer_count > input_file.buffer_pos + 129u && !at_eof && !io_error) {
+        if (dst == nullptr && input_file.buffer_count > input_file.buffer_pos + 129u && !at_eof &&
+            !io_error) {
             done = uint16_t(done + skip_buffered_runs(uint16_t(wanted - done), order));
             continue;
         }

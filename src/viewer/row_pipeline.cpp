@@ -165,9 +165,17 @@ bool output_dithered(uint16_t r, uint16_t first, uint16_t last) {
 // The output rows r0 .. r1 - 1 that row y falls on, inside the clip rectangle; none when
 // r0 >= r1.
 void output_rows(uint64_t& r0, uint64_t& r1) {
+    // A reader asks row_wanted and then puts the same row: the answer is kept for it.
+    static uint32_t asked_y = 0xFFFFFFFF, asked_sy = 0, asked_min = 0, asked_max = 0;
+    static uint64_t asked_r0 = 0, asked_r1 = 0;
     // Both below 65536: the products fit 32 bits.
     const uint32_t y = row_y;
     const uint32_t sy = scale_y();
+    if (y == asked_y && sy == asked_sy && view.clip_min_y == asked_min && view.clip_max_y == asked_max) {
+        r0 = asked_r0;
+        r1 = asked_r1;
+        return;
+    }
     if (sy == 100) {
         r0 = y;
         r1 = y + 1;
@@ -181,6 +189,12 @@ void output_rows(uint64_t& r0, uint64_t& r1) {
     }
     if (r0 < view.clip_min_y) r0 = view.clip_min_y;
     if (r1 > uint64_t(view.clip_max_y) + 1) r1 = uint64_t(view.clip_max_y) + 1;
+    asked_y = y;
+    asked_sy = sy;
+    asked_min = view.clip_min_y;
+    asked_max = view.clip_max_y;
+    asked_r0 = r0;
+    asked_r1 = r1;
 }
 
 void draw_visible_rows() {
@@ -257,7 +271,8 @@ bool put_packed_row(const uint8_t* bits, bool msb_first) {
     // Only a reduced view of an indexed display taking the row as it is (no preload, print,
     // transparency or text) picks its pixels from the bits.
     if (preload_pass || print_in_progress || text_rows() || image_info.transparency_on ||
-        image_info.bits_per_output_pixel == 24 || display_pixel_bytes() != 1 || settings.scale_x_percent >= 100)
+        image_info.bits_per_output_pixel == 24 || display_pixel_bytes() != 1 ||
+        settings.scale_x_percent >= 100)
         return false;
     packed_bits = bits;
     packed_msb_first = msb_first;

@@ -201,12 +201,13 @@ bool scale_reduced_bits_through(uint16_t first, uint16_t last, const uint8_t* bi
     uint8_t* out = row_buffer;
     for (const uint32_t* end = position + (n & ~7u); p != end; p += 8, out += 8) {
         // Written out: constant shifts, and no loop for the compiler to keep.
-        uint64_t word = pixel(p[0]) | pixel(p[1]) << 8 | pixel(p[2]) << 16 | pixel(p[3]) << 24 | pixel(p[4]) << 32 |
-                        pixel(p[5]) << 40 | pixel(p[6]) << 48 | pixel(p[7]) << 56;
+        uint64_t word = pixel(p[0]) | pixel(p[1]) << 8 | pixel(p[2]) << 16 | pixel(p[3]) << 24 |
+                        pixel(p[4]) << 32 | pixel(p[5]) << 40 | pixel(p[6]) << 48 | pixel(p[7]) << 56;
         word = base ^ ((word & ones) * change);
         std::memcpy(out, &word, 8);
     }
-    for (const uint32_t* end = position + n; p != end; ++p) *out++ = uint8_t(base ^ ((pixel(*p) & 1) * change));
+    for (const uint32_t* end = position + n; p != end; ++p)
+        *out++ = uint8_t(base ^ ((pixel(*p) & 1) * change));
     return true;
 }
 

@@ -278,9 +278,9 @@ TEST_F(RowPipelineTest, PackedBilevelRowShowsWhatItsUnpackedRowShows) {
         uint16_t width, left, scale_x;
         bool taken;  // picked from the bits, not refused
     };
-    const Case cases[] = {{301, 0, 50, true},  {1728, 0, 18, true},  {1000, 37, 33, true}, {2000, 5, 1, true},
-                          {9, 300, 99, true},  {7211, 0, 4, true},   {64, 3, 0, true},     {301, 0, 100, false},
-                          {100, 0, 250, false}};
+    const Case cases[] = {{301, 0, 50, true}, {1728, 0, 18, true},  {1000, 37, 33, true},
+                          {2000, 5, 1, true}, {9, 300, 99, true},   {7211, 0, 4, true},
+                          {7000, 3, 0, true}, {301, 0, 100, false}, {100, 0, 250, false}};
     uint32_t seed = 12345;
     for (const Case& c : cases)
         for (bool msb_first : {true, false}) {
@@ -298,7 +298,8 @@ TEST_F(RowPipelineTest, PackedBilevelRowShowsWhatItsUnpackedRowShows) {
             if (!taken) deliver(pixels);
             deliver(pixels);
             const Row shown = screen_row(0, 0, 319);
-            EXPECT_NE(std::count(shown.begin(), shown.end(), 0x55), 320) << "nothing drawn";
+            EXPECT_NE(std::count(shown.begin(), shown.end(), 0x55), 320)
+                << "nothing drawn: " << c.width << " at " << c.scale_x;
             EXPECT_EQ(shown, screen_row(1, 0, 319))
                 << c.width << " from " << c.left << " at " << c.scale_x << " %, msb first " << msb_first;
             EXPECT_EQ(row_y, 2);
