@@ -165,17 +165,9 @@ bool output_dithered(uint16_t r, uint16_t first, uint16_t last) {
 // The output rows r0 .. r1 - 1 that row y falls on, inside the clip rectangle; none when
 // r0 >= r1.
 void output_rows(uint64_t& r0, uint64_t& r1) {
-    // A reader asks row_wanted and then puts the same row: the answer is kept for it.
-    static uint32_t asked_y = 0xFFFFFFFF, asked_sy = 0, asked_min = 0, asked_max = 0;
-    static uint64_t asked_r0 = 0, asked_r1 = 0;
     // Both below 65536: the products fit 32 bits.
     const uint32_t y = row_y;
     const uint32_t sy = scale_y();
-    if (y == asked_y && sy == asked_sy && view.clip_min_y == asked_min && view.clip_max_y == asked_max) {
-        r0 = asked_r0;
-        r1 = asked_r1;
-        return;
-    }
     if (sy == 100) {
         r0 = y;
         r1 = y + 1;
@@ -189,12 +181,6 @@ void output_rows(uint64_t& r0, uint64_t& r1) {
     }
     if (r0 < view.clip_min_y) r0 = view.clip_min_y;
     if (r1 > uint64_t(view.clip_max_y) + 1) r1 = uint64_t(view.clip_max_y) + 1;
-    asked_y = y;
-    asked_sy = sy;
-    asked_min = view.clip_min_y;
-    asked_max = view.clip_max_y;
-    asked_r0 = r0;
-    asked_r1 = r1;
 }
 
 void draw_visible_rows() {
