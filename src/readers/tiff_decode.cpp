@@ -83,6 +83,8 @@ bool uncompressed_strip(uint32_t strip_end, uint32_t seek_first) {
             }
         } else {
             passed_over += bytes;
+            pass_image_row();
+            continue;
         }
         put_image_row();
     }
@@ -97,6 +99,8 @@ void packbits_strip(uint32_t bytes_per_row) {
     for (uint32_t k = 0; k < tiff_rows_per_strip && row_y < info.image_height && !should_stop(); ++k) {
         if (!row_wanted()) {
             packbits_bytes(nullptr, uint16_t(bytes_per_row), order);
+            pass_image_row();
+            continue;
         } else if (tiff_bits_per_sample == 1 && tiff_samples_per_pixel == 1 && tiff_fill_order != 2) {
             packbits_bytes(row_bytes, uint16_t(bytes_per_row), order);
             if (put_packed_row(row_bytes, true)) continue;

@@ -267,6 +267,15 @@ bool put_packed_row(const uint8_t* bits, bool msb_first) {
     return true;
 }
 
+void pass_image_row() {
+    if (preload_pass) {
+        put_image_row();
+        return;
+    }
+    if (poll_decode_keys()) show_print_progress_bar();
+    advance_row();
+}
+
 void put_image_row() {
     if (preload_pass) {
         uint16_t status = 0;
