@@ -76,10 +76,7 @@ std::string dos_name_for_relative(std::string directory, std::string dos, const 
             directory = part == "." ? directory : host_parent(directory);
             continue;
         }
-        std::string found;
-        for (const ShortName& entry : host_short_names(directory)) {
-            if (entry.host_name == part) found = name_form_text(entry.form);
-        }
+        const std::string found = host_entry_dos_name(directory, part);
         dos += found.empty() ? upper_text(part) : found;
         directory = host_join(directory, part);
     }

@@ -74,16 +74,21 @@ NameForm make_form(const std::string& name, const std::string& extension) {
 // `next_tail` remembers, for each alias stem, the first number not yet tried: forms only ever
 // get taken, so every smaller number stays taken, and a folder of many names with one stem
 // costs one try per name instead of a search from 1 each time.
-NameForm make_alias(const std::string& host, const std::set<NameForm>& taken,
-                    std::map<std::string, unsigned>& next_tail) {
+// The stem and extension an alias of this host name is made from.
+void alias_parts(const std::string& host, std::string& base, std::string& extension) {
     size_t start = host.find_first_not_of('.');
     std::string_view rest =
         start == std::string::npos ? std::string_view() : std::string_view(host).substr(start);
     size_t dot = rest.rfind('.');
-    std::string base = alias_characters(dot == std::string_view::npos ? rest : rest.substr(0, dot));
-    std::string extension =
-        dot == std::string_view::npos ? std::string() : alias_characters(rest.substr(dot + 1));
+    base = alias_characters(dot == std::string_view::npos ? rest : rest.substr(0, dot));
+    extension = dot == std::string_view::npos ? std::string() : alias_characters(rest.substr(dot + 1));
     if (base.empty()) base = "_";
+}
+
+NameForm make_alias(const std::string& host, const std::set<NameForm>& taken,
+                    std::map<std::string, unsigned>& next_tail) {
+    std::string base, extension;
+    alias_parts(host, base, extension);
     // An alias keeps at most six characters of the stem and three of the extension.
     unsigned& n = next_tail[base.substr(0, 6) + '.' + extension.substr(0, 3)];
     if (n == 0) n = 1;
@@ -105,6 +110,51 @@ std::vector<std::string> host_entry_names(const std::string& host_directory) {
         closedir(dir);
     }
     return names;
+}
+
+// Short names of a directory's entries, given in byte order (see host_short_names).
+std::vector<ShortName> short_names_of(const std::vector<std::string>& names) {
+    std::vector<ShortName> result(names.size());
+    std::vector<bool> fits(names.size());
+    std::set<NameForm> taken;
+    std::map<std::string, unsigned> next_tail;
+    // Names that fit claim their own form first, so that no alias can shadow one.
+    for (size_t i = 0; i < names.size(); ++i) {
+        result[i].host_name = names[i];
+        fits[i] = host_name_fits(names[i], result[i].form) && taken.insert(result[i].form).second;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (fits[i]) continue;
+        result[i].form = make_alias(names[i], taken, next_tail);
+        taken.insert(result[i].form);
+    }
+    return result;
+}
+
+// The first character and the extension every DOS name this host name may get has: each of
+// its aliases (the stem keeps at least its first character for any number below a million),
+// and its own form when it fits, which a fitting name's alias characters equal. Names whose
+// keys differ never compete for a form. Made as make_alias makes a stem and an extension,
+// from their first characters only.
+NameForm form_key(const std::string& host) {
+    NameForm key;
+    key.fill(' ');
+    size_t start = host.find_first_not_of('.');
+    std::string_view rest =
+        start == std::string::npos ? std::string_view() : std::string_view(host).substr(start);
+    size_t dot = rest.rfind('.');
+    auto put = [](std::string_view text, char* to, size_t room) {
+        size_t n = 0;
+        for (size_t i = 0; i < text.size() && n < room; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == '.' || c == ' ' || (c >= 0x80 && c < 0xC0)) continue;
+            to[n++] = (c < 0x80 && name_character(c)) ? upper(char(c)) : '_';
+        }
+        return n;
+    };
+    if (put(dot == std::string_view::npos ? rest : rest.substr(0, dot), key.data(), 1) == 0) key[0] = '_';
+    if (dot != std::string_view::npos) put(rest.substr(dot + 1), key.data() + 8, 3);
+    return key;
 }
 
 }  // namespace
@@ -160,22 +210,25 @@ bool name_form_matches(const NameForm& pattern, const NameForm& name) {
 std::vector<ShortName> host_short_names(const std::string& host_directory) {
     std::vector<std::string> names = host_entry_names(host_directory);
     std::sort(names.begin(), names.end());
+    return short_names_of(names);
+}
 
-    std::vector<ShortName> result(names.size());
-    std::vector<bool> fits(names.size());
-    std::set<NameForm> taken;
-    std::map<std::string, unsigned> next_tail;
-    // Names that fit claim their own form first, so that no alias can shadow one.
-    for (size_t i = 0; i < names.size(); ++i) {
-        result[i].host_name = names[i];
-        fits[i] = host_name_fits(names[i], result[i].form) && taken.insert(result[i].form).second;
+std::string host_entry_dos_name(const std::string& host_directory, const std::string& host_name) {
+    // Only the entries whose names share this one's key can take a form it could have: the
+    // others need no alias made.
+    const NameForm key = form_key(host_name);
+    std::vector<std::string> names;
+    bool present = false;
+    for (std::string& name : host_entry_names(host_directory)) {
+        if (form_key(name) != key) continue;
+        present = present || name == host_name;
+        names.push_back(std::move(name));
     }
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (fits[i]) continue;
-        result[i].form = make_alias(names[i], taken, next_tail);
-        taken.insert(result[i].form);
-    }
-    return result;
+    if (!present) return {};
+    std::sort(names.begin(), names.end());
+    for (const ShortName& entry : short_names_of(names))
+        if (entry.host_name == host_name) return name_form_text(entry.form);
+    return {};
 }
 
 std::string host_entry_with_form(const std::string& host_directory, const NameForm& form) {

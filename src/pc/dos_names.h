@@ -33,6 +33,10 @@ std::vector<ShortName> host_short_names(const std::string& host_directory);
 // The host name in the directory whose DOS name has this form (as host_short_names gives
 // them, without making every alias of a crowded directory); empty when none.
 std::string host_entry_with_form(const std::string& host_directory, const NameForm& form);
+// The DOS name ("NAME.EXT") host_short_names gives the entry host_name of the directory,
+// found without making the aliases of entries that cannot compete with it; empty when the
+// directory has no such entry.
+std::string host_entry_dos_name(const std::string& host_directory, const std::string& host_name);
 
 // The reserved device behind a name (any letter case, any directory, extension and a
 // trailing colon ignored), or Device::none.

@@ -143,12 +143,18 @@ void planar_write_block(uint32_t offset, const uint8_t* src, uint32_t n) {
         for (; i < n && ((offset + i) & 3) != 0; ++i) one(i);
         // Whole groups of four: one byte to each plane at the same address.
         if ((map_mask & all_planes) == all_planes) {
-            for (; i + 4 <= n; i += 4) {
+            // Through pointers: no index worked out again for each byte.
+            const uint8_t* from = src + i;
+            uint8_t* const p0 = c.planes[0];
+            uint8_t* const p1 = c.planes[1];
+            uint8_t* const p2 = c.planes[2];
+            uint8_t* const p3 = c.planes[3];
+            for (; i + 4 <= n; i += 4, from += 4) {
                 const uint32_t at = (offset + i) & 0xFFFF;
-                c.planes[0][at] = src[i];
-                c.planes[1][at] = src[i + 1];
-                c.planes[2][at] = src[i + 2];
-                c.planes[3][at] = src[i + 3];
+                p0[at] = from[0];
+                p1[at] = from[1];
+                p2[at] = from[2];
+                p3[at] = from[3];
             }
         }
         for (; i + 4 <= n; i += 4) {

@@ -145,7 +145,10 @@ void decode_strip(CcittMode mode, uint16_t fill_order, uint32_t rows_per_strip, 
             }
         }
         if (end == RowEnd::strip_over) return;
-        put_image_row();
+        if (shown)
+            put_image_row();
+        else
+            pass_image_row();
         ++rows_done;
         if (end == RowEnd::last_row) return;
         if (row_y >= height || rows_done >= rows_per_strip || stop_requested || image_done) return;

@@ -196,8 +196,12 @@ void ccitt_g4_strip(uint16_t fill_order, uint32_t rows_per_strip, uint16_t width
         }
         end_list(changes, n, width);
         std::swap(reference_changes, row_changes);
-        if (row_wanted()) draw_changes(changes, n, width);
-        put_image_row();
+        if (row_wanted()) {
+            draw_changes(changes, n, width);
+            put_image_row();
+        } else {
+            pass_image_row();
+        }
         ++rows_done;
         if (row_y >= height || rows_done >= rows_per_strip || stop_requested || image_done) return;
     }

@@ -63,6 +63,7 @@ bool uncompressed_strip(uint32_t strip_end, uint32_t seek_first) {
     const ImageInfo& info = image_info;
     const uint16_t count = uint16_t(tiff_samples_per_pixel * info.image_width);
     const uint32_t bytes = (uint32_t(tiff_bits_per_sample) * count + 7) / 8;
+    const bool bilevel = tiff_bits_per_sample == 1 && tiff_samples_per_pixel == 1;
     // Rows the scale drops are passed over unread, a run of them in one skip.
     uint32_t passed_over = 0;
     while (row_y < strip_end && row_y < info.image_height && !should_stop()) {
@@ -71,10 +72,19 @@ bool uncompressed_strip(uint32_t strip_end, uint32_t seek_first) {
             seek_first = positioned;
             if (passed_over != 0) skip_input_bytes(passed_over);
             passed_over = 0;
-            unpack_samples(tiff_fill_order, tiff_bits_per_sample, count);
-            drop_extra_samples(info.image_width);
+            if (bilevel) {
+                // A reduced view picks its pixels straight from the row's bits.
+                read_input_bytes(row_bytes, bytes);
+                if (put_packed_row(row_bytes, tiff_fill_order == 1)) continue;
+                unpack_row_bytes(row_bytes, tiff_fill_order, 1, count);
+            } else {
+                unpack_samples(tiff_fill_order, tiff_bits_per_sample, count);
+                drop_extra_samples(info.image_width);
+            }
         } else {
             passed_over += bytes;
+            pass_image_row();
+            continue;
         }
         put_image_row();
     }
@@ -89,8 +99,12 @@ void packbits_strip(uint32_t bytes_per_row) {
     for (uint32_t k = 0; k < tiff_rows_per_strip && row_y < info.image_height && !should_stop(); ++k) {
         if (!row_wanted()) {
             packbits_bytes(nullptr, uint16_t(bytes_per_row), order);
+            pass_image_row();
+            continue;
         } else if (tiff_bits_per_sample == 1 && tiff_samples_per_pixel == 1 && tiff_fill_order != 2) {
-            packbits_row(info.image_width);
+            packbits_bytes(row_bytes, uint16_t(bytes_per_row), order);
+            if (put_packed_row(row_bytes, true)) continue;
+            unpack_row_bytes(row_bytes, 1, 1, info.image_width);
         } else {
             packbits_bytes(row_bytes, uint16_t(bytes_per_row), order);
             unpack_row_bytes(row_bytes, 1, tiff_bits_per_sample, count);

@@ -57,6 +57,14 @@ extern ViewState view;
 
 // Takes the row in row_buffer; see the file comment.
 void put_image_row();
+// put_image_row for a row of 1-bit pixels still packed eight to a byte (the first pixel in
+// the top bit of the first byte when msb_first, else in the bottom bit): a reduced view
+// takes the pixels it shows straight from the bits. False, with nothing done, where the row
+// must be unpacked into row_buffer and given to put_image_row instead.
+bool put_packed_row(const uint8_t* bits, bool msb_first);
+// put_image_row for a row row_wanted has just turned down: the keyboard is polled and row_y
+// moves on, with nothing asked of the scale again.
+void pass_image_row();
 // False when put_image_row will neither draw, print nor keep the row at row_y (the
 // vertical scale drops it, or it lies outside the clip rectangle): a reader may then leave
 // row_buffer as it is, but still calls put_image_row.

@@ -48,6 +48,10 @@ uint8_t transparency_mask[row_buffer_size];
 
 bool text_rows() { return file_type == file_type_text; }
 
+// The packed 1-bit row put_packed_row is drawing, or null for a row in row_buffer.
+const uint8_t* packed_bits = nullptr;
+bool packed_msb_first = true;
+
 uint16_t scale_y() { return settings.scale_y_percent ? settings.scale_y_percent : 1; }
 
 // Leaves the row's n output pixels at the start of row_buffer, ready to draw. False when
@@ -57,6 +61,8 @@ bool prepare_row(uint16_t first, uint16_t last) {
     const bool rgb = image_info.bits_per_output_pixel == 24;
     const uint8_t bytes = display_pixel_bytes();
     if (bytes == 0) return false;
+    if (packed_bits != nullptr)
+        return scale_reduced_bits_through(first, last, packed_bits, packed_msb_first, colour_map);
     if (bytes > 1 && rgb) {
         convert_rgb_to_direct();
         place_row(bytes);
@@ -245,6 +251,29 @@ bool row_wanted() {
     output_rows(r0, r1);
     uint16_t first, last;
     return r0 < r1 && visible_columns(first, last);
+}
+
+bool put_packed_row(const uint8_t* bits, bool msb_first) {
+    // Only a reduced view of an indexed display taking the row as it is (no preload, print,
+    // transparency or text) picks its pixels from the bits.
+    if (preload_pass || print_in_progress || text_rows() || image_info.transparency_on ||
+        image_info.bits_per_output_pixel == 24 || display_pixel_bytes() != 1 ||
+        settings.scale_x_percent >= 100)
+        return false;
+    packed_bits = bits;
+    packed_msb_first = msb_first;
+    put_image_row();
+    packed_bits = nullptr;
+    return true;
+}
+
+void pass_image_row() {
+    if (preload_pass) {
+        put_image_row();
+        return;
+    }
+    if (poll_decode_keys()) show_print_progress_bar();
+    advance_row();
 }
 
 void put_image_row() {

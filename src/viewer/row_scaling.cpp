@@ -63,6 +63,34 @@ const uint32_t* reduced_columns(uint16_t first, uint32_t n, uint32_t sx) {
     return columns.data();
 }
 
+// Where each reduced output column's pixel sits in a row of packed 1-bit pixels: its byte
+// times 32 plus the bit's shift from the bottom (a 32-bit shift by the whole entry then
+// takes the shift alone). Kept per view like the columns themselves.
+const uint32_t* reduced_bit_positions(uint16_t first, uint32_t n, uint32_t sx, bool msb_first) {
+    static std::vector<uint32_t> positions;
+    static uint32_t made_first = 0, made_sx = 0, made_left = 0, made_width = 0;
+    static bool made_msb = false;
+    const uint32_t left = image_info.image_left;
+    const uint32_t width = image_info.image_width;
+    if (positions.size() == n && made_first == first && made_sx == sx && made_left == left &&
+        made_width == width && made_msb == msb_first)
+        return positions.data();
+    const uint32_t* column = reduced_columns(first, n, sx);
+    positions.resize(n);
+    made_first = first;
+    made_sx = sx;
+    made_left = left;
+    made_width = width;
+    made_msb = msb_first;
+    for (uint32_t k = 0; k < n; ++k) {
+        // Placement repeats the image's first pixel just left of it.
+        uint32_t x = column[k] > left ? column[k] - left : 0;
+        if (x >= width) x = width - 1;
+        positions[k] = (x >> 3 << 5) | (msb_first ? 7 - (x & 7) : x & 7);
+    }
+    return positions.data();
+}
+
 template <int B>
 void copy_pixel(uint32_t to, uint32_t from) {
     std::memcpy(row_buffer + to * B, row_buffer + from * B, B);
@@ -154,6 +182,32 @@ bool scale_reduced_row_through(uint16_t first, uint16_t last, const uint8_t* map
     const uint32_t* column = reduced_columns(first, n, sx);
     // Forward in place: output k takes column[k] >= k, never a pixel already written.
     for (uint32_t k = 0; k < n; ++k) row_buffer[k] = map[row_buffer[column[k]]];
+    return true;
+}
+
+bool scale_reduced_bits_through(uint16_t first, uint16_t last, const uint8_t* bits, bool msb_first,
+                                const uint8_t* map) {
+    const uint32_t sx = scale_x();
+    if (sx >= 100 || image_info.image_width == 0) return false;
+    const uint32_t n = uint32_t(last) - first + 1;
+    const uint32_t* position = reduced_bit_positions(first, n, sx, msb_first);
+    // Eight pixels at a time, one a byte of a word: each byte's bit 0 says which colour it
+    // takes, and map[0] ^ map[1] times those bits turns map[0] into map[1] where set.
+    constexpr uint64_t ones = 0x0101010101010101;
+    const uint64_t base = ones * map[0];
+    const uint64_t change = uint64_t(map[0] ^ map[1]);
+    auto pixel = [bits](uint32_t at) { return uint64_t(uint32_t(bits[at >> 5]) >> (at & 31)); };
+    const uint32_t* p = position;
+    uint8_t* out = row_buffer;
+    for (const uint32_t* end = position + (n & ~7u); p != end; p += 8, out += 8) {
+        // Written out: constant shifts, and no loop for the compiler to keep.
+        uint64_t word = pixel(p[0]) | pixel(p[1]) << 8 | pixel(p[2]) << 16 | pixel(p[3]) << 24 |
+                        pixel(p[4]) << 32 | pixel(p[5]) << 40 | pixel(p[6]) << 48 | pixel(p[7]) << 56;
+        word = base ^ ((word & ones) * change);
+        std::memcpy(out, &word, 8);
+    }
+    for (const uint32_t* end = position + n; p != end; ++p)
+        *out++ = uint8_t(base ^ ((pixel(*p) & 1) * change));
     return true;
 }
 

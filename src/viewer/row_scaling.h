@@ -29,6 +29,11 @@ void scale_row(uint16_t first, uint16_t last, uint8_t bytes_per_pixel);
 // The same for one byte a pixel, each output pixel translated through `map` as it is
 // taken, when the row is reduced; false (nothing done) at other scales.
 bool scale_reduced_row_through(uint16_t first, uint16_t last, const uint8_t* map);
+// The same taking the pixels straight from an unplaced row of 1-bit pixels packed eight to
+// a byte (the first in the top bit when msb_first, else in the bottom bit), as if the row
+// had been unpacked to a byte a pixel and placed.
+bool scale_reduced_bits_through(uint16_t first, uint16_t last, const uint8_t* bits, bool msb_first,
+                                const uint8_t* map);
 
 // True-colour triplets to 3-3-2 indices, or to the direct-colour display's pixels.
 void convert_rgb_to_332();

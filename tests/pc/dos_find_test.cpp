@@ -254,8 +254,11 @@ TEST(ShortNames, ManyNamesWithOneStemNumberInOrder) {
     std::ofstream(dir + "/TMPFIL~2.GIF") << "";
     std::ofstream(dir + "/tmpfileszz.jpeg") << "";
     std::vector<std::string> got;
-    for (const auto& entry : pc::host_short_names(dir))
+    for (const auto& entry : pc::host_short_names(dir)) {
         got.push_back(entry.host_name + " " + pc::name_form_text(entry.form));
+        // Asked for one entry alone, the same name.
+        EXPECT_EQ(pc::host_entry_dos_name(dir, entry.host_name), pc::name_form_text(entry.form));
+    }
     std::filesystem::remove_all(dir);
     const std::vector<std::string> expected = {
         "TMPFIL~2.GIF TMPFIL~2.GIF",  "tmpfilesa.gif TMPFIL~1.GIF",   "tmpfilesb.gif TMPFIL~3.GIF",
@@ -268,7 +271,8 @@ TEST(ShortNames, ManyNamesWithOneStemNumberInOrder) {
 }
 
 // Every DOS name of a crowded folder (aliases numbered past a host name holding a "~", case
-// twins, a name that fits) leads back to its own host entry, and a form nobody has to none.
+// twins, a name that fits) leads back to its own host entry, and a form nobody has to none;
+// each host entry asked for alone gets the name the whole listing gives it.
 TEST(ShortNames, EveryDosNameLeadsBackToItsHostEntry) {
     char pattern[] = "/tmp/lumora_names_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -281,7 +285,11 @@ TEST(ShortNames, EveryDosNameLeadsBackToItsHostEntry) {
     for (const char* name : {"/PICTUR~2.GIF", "/a.gif", "/A.GIF", "/readme.txt"}) std::ofstream(dir + name) << "";
     const auto list = pc::host_short_names(dir);
     ASSERT_EQ(list.size(), 16u);
-    for (const auto& entry : list) EXPECT_EQ(pc::host_entry_with_form(dir, entry.form), entry.host_name);
+    for (const auto& entry : list) {
+        EXPECT_EQ(pc::host_entry_with_form(dir, entry.form), entry.host_name);
+        EXPECT_EQ(pc::host_entry_dos_name(dir, entry.host_name), pc::name_form_text(entry.form));
+    }
+    EXPECT_EQ(pc::host_entry_dos_name(dir, "picture number 13.gif"), "");
     pc::NameForm absent;
     for (const char* name : {"PICTUR~2.PCX", "PICTURE.GIF", "PICTU~14.GIF"}) {
         ASSERT_TRUE(pc::parse_name_component(name, false, absent));

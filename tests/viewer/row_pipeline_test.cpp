@@ -1,6 +1,7 @@
 // The row pipeline on a 256-colour screen (mode 13h), where each screen byte is the
 // pixel's display index: placement, point-sampled scaling, clipping, transparency, the
 // decode-stopping keys and the GIF interlace order.
+#include <algorithm>
 #include <vector>
 
 #include "pc/key_codes.h"
@@ -268,6 +269,41 @@ TEST_F(RowPipelineTest, TrueColourRowsUseTheFixedPaletteOnIndexedScreens) {
     deliver({0xFF, 0x00, 0x00, 0x24, 0x48, 0xC0});
     // (R AND E0h) + (G AND E0h) >> 3 + B >> 6
     EXPECT_EQ(screen_row(0, 0, 1), (Row{0xE0, 0x20 + 0x08 + 0x03}));
+}
+
+TEST_F(RowPipelineTest, PackedBilevelRowShowsWhatItsUnpackedRowShows) {
+    // Row 0 is handed packed, row 1 the same pixels a byte each: a reduced view must draw
+    // them alike, in both bit orders, whatever the width, offset and scale.
+    struct Case {
+        uint16_t width, left, scale_x;
+        bool taken;  // picked from the bits, not refused
+    };
+    const Case cases[] = {{301, 0, 50, true}, {1728, 0, 18, true},  {1000, 37, 33, true},
+                          {2000, 5, 1, true}, {9, 300, 99, true},   {7211, 0, 4, true},
+                          {7000, 3, 0, true}, {301, 0, 100, false}, {100, 0, 250, false}};
+    uint32_t seed = 12345;
+    for (const Case& c : cases)
+        for (bool msb_first : {true, false}) {
+            describe_image(c.width, 2, 2, c.left);
+            show_in_mode(0x13, c.scale_x, 100);
+            clear_screen_row(0, 320, 0x55);
+            clear_screen_row(1, 320, 0x55);
+            std::vector<uint8_t> bits((c.width + 7) / 8);
+            for (uint8_t& b : bits) b = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+            Row pixels(c.width);
+            for (uint16_t x = 0; x < c.width; ++x)
+                pixels[x] = (bits[x / 8] >> (msb_first ? 7 - x % 8 : x % 8)) & 1;
+            const bool taken = put_packed_row(bits.data(), msb_first);
+            EXPECT_EQ(taken, c.taken) << c.width << " at " << c.scale_x << " %";
+            if (!taken) deliver(pixels);
+            deliver(pixels);
+            const Row shown = screen_row(0, 0, 319);
+            EXPECT_NE(std::count(shown.begin(), shown.end(), 0x55), 320)
+                << "nothing drawn: " << c.width << " at " << c.scale_x;
+            EXPECT_EQ(shown, screen_row(1, 0, 319))
+                << c.width << " from " << c.left << " at " << c.scale_x << " %, msb first " << msb_first;
+            EXPECT_EQ(row_y, 2);
+        }
 }
 
 }  // namespace
