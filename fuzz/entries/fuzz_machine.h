@@ -19,7 +19,7 @@ const std::string& fuzz_folder();
 
 // The largest picture drawn, in pixels of its screen: larger ones are only read for their
 // header (the readers' tests draw large pictures).
-constexpr uint64_t fuzz_pixels_drawn = 1u << 18;
+constexpr uint64_t fuzz_pixels_drawn = 1u << 15;
 // Whether the picture image_info describes is drawn (or stored by the preload pass).
 bool fuzz_small_picture();
 

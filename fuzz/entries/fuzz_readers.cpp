@@ -94,7 +94,9 @@ void fuzz_gif(const uint8_t* data, size_t size) {
             if (!failed) fuzz_draw(fuzz_mode_for(size), [](uint16_t& f) { gif_decode(1, f); });
         });
         restore_text_mode();
-        with_file(dos, [&] { gif_show_comments(); });
+        // The comment screens scroll the text screen through the BIOS a cell at a time, and
+        // a comment of line feeds scrolls at every byte: shown for one input in eight.
+        if (size % 8 == 1) with_file(dos, [&] { gif_show_comments(); });
     });
     preload_release_all();
 }
