@@ -44,6 +44,8 @@ done
 "$llvm_profdata" merge -sparse "$out"/raw/*.profraw -o "$out/all.profdata"
 first=$(echo "$objects" | awk '{sub("-object=", "", $1); print $1}')
 rest=$(echo "$objects" | cut -d' ' -f3-)
+# Every file but those of the readers and decoders is left out of the report.
 # shellcheck disable=SC2086
 "$llvm_cov" report "$first" $rest -instr-profile="$out/all.profdata" \
-    "$(pwd)/src/readers" "$(pwd)/src/lzw" "$(pwd)/src/deweave" | tee "$out/report.txt"
+    -ignore-filename-regex='(/src/(pc|host|console|settings|support|video|viewer|run|print)/|/tests/|/fuzz/|/usr/)' |
+    tee "$out/report.txt"

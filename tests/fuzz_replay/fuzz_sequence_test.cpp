@@ -98,11 +98,14 @@ Leftover run(const Input& input) {
 
 TEST(FuzzSequence, AReaderInputRunsAsIfAlone) {
     // Sizes chosen so that both drawing modes (size % 4 == 3: 16 colours, panned), both
-    // preload memories (odd sizes: extended) and the GIF comment screen (size % 8 == 1) occur.
+    // preload memories (odd sizes: extended), the GIF comment screen (size % 8 == 1), the
+    // information screen with pauses (5) and the half-size view (6) occur.
     const std::vector<Input> inputs = {
         {"gif", make_gif(48, 40, true, 1, 1)},
         {"gif", make_gif(700, 30, false, 2, 7)},
         {"gif", make_gif(33, 21, true, 3, 2)},
+        {"gif", make_gif(50, 30, false, 8, 5)},
+        {"gif", make_gif(90, 41, true, 9, 6)},
         {"pcx", make_pcx(30, 20, 4)},
         {"pcx", make_pcx(651, 9, 5)},
         {"pcx", make_pcx(17, 5, 6)},
