@@ -20,11 +20,12 @@
 
 namespace {
 
-constexpr int blocking_reads_allowed = 300;
+// Each wait is a screen the program shows (an error, a pause): a few dozen reach every one.
+constexpr int blocking_reads_allowed = 30;
 // A program that only polls (a slideshow on a timeout) gets Esc now and then, and is
 // given up after many polls.
 constexpr int polls_between_keys = 200;
-constexpr int polls_allowed = 100000;
+constexpr int polls_allowed = 20000;
 constexpr uint16_t escape_key = 0x011B;
 int blocking_reads = 0;
 int polls = 0;

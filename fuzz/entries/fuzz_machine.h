@@ -7,7 +7,7 @@
 #include <string>
 
 // Boots the PC. Every key the program waits for is Esc, and a program that only polls
-// the keyboard gets an Esc every so often; after a few hundred waits or very many polls
+// the keyboard gets an Esc every so often; after a few dozen waits or many polls
 // the run is given up with KeysUsedUp, as a scripted run ends when its keys are used up.
 void fuzz_boot();
 struct KeysUsedUp {};
