@@ -119,10 +119,16 @@ for t in $targets; do
     dict=$(pwd)/fuzz/dictionaries/$t.dict
     dict_option=""
     [ -f "$dict" ] && dict_option="-dict=$dict"
+    # Inputs of a few kilobytes reach every part of a format; longer ones only take longer.
+    case $t in
+        text) max_len=8192 ;;
+        gif | tiff | pcx | deweave) max_len=16384 ;;
+        *) max_len=65536 ;;
+    esac
     echo "== fuzz_$t for $seconds s"
     # shellcheck disable=SC2086
     LUMORA_FUZZ_WORK=$work TMPDIR=$work/tmp "$(pwd)/$build/fuzz/fuzz_$t" "$work/corpus/$t" "$work/seeds/$t" $dict_option \
-        -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -max_len=65536 \
+        -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -max_len=$max_len \
         -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -close_fd_mask=1 \
         -artifact_prefix="$work/artifacts/$t/" || status=1
 done

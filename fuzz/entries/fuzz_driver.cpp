@@ -40,5 +40,7 @@ void fuzz_driver(const uint8_t* data, size_t size) {
             driver_scroll(function, 3, answer);
         driver_leave_mode(mode.mode_number);
     } catch (const KeysUsedUp&) {
+    } catch (const pc::ProgramExit&) {
+        // The driver's code ended the program through DOS, as it would end the viewer.
     }
 }

@@ -20,11 +20,12 @@
 
 namespace {
 
-constexpr int blocking_reads_allowed = 300;
+// Each wait is a screen the program shows (an error, a pause): a few dozen reach every one.
+constexpr int blocking_reads_allowed = 30;
 // A program that only polls (a slideshow on a timeout) gets Esc now and then, and is
 // given up after many polls.
 constexpr int polls_between_keys = 200;
-constexpr int polls_allowed = 100000;
+constexpr int polls_allowed = 20000;
 constexpr uint16_t escape_key = 0x011B;
 int blocking_reads = 0;
 int polls = 0;
@@ -90,14 +91,15 @@ bool fuzz_small_picture() {
     return wide * high <= fuzz_pixels_drawn;
 }
 
-void fuzz_draw(uint16_t mode_number, void (*decode)(uint16_t& failed)) {
+void fuzz_draw(uint16_t mode_number, uint16_t percent, void (*decode)(uint16_t& failed)) {
     // A few bytes can declare a picture of millions of pixels that codes of a few bits
     // fill (LZW strings, PackBits and PCX runs, long CCITT runs). Such pictures are read
     // for their header only, so that every input takes a short time.
     if (!fuzz_small_picture()) return;
     uint16_t entry = entry_of(mode_number);
     if (entry == 0) return;
-    size_view(entry, 1);
+    settings.scale_x_percent = settings.scale_y_percent = percent;
+    size_view(entry, percent == 100 ? 1 : 2);
     // Some inputs are looked at panned towards the picture's middle (no further than the
     // viewer's pans go), so that rows and columns are clipped on both sides.
     auto pan = [&](uint16_t size, uint16_t view_size) {

@@ -89,12 +89,20 @@ void fuzz_gif(const uint8_t* data, size_t size) {
         if (failed) return;
         preload_image(
             dos, size, [](uint16_t& f) { gif_read_header(0, f); }, [](uint16_t& f) { gif_decode(1, f); });
+        // One input in eight shows each image's information screen and pauses between images.
+        const bool pausing = size % 8 == 5;
         with_file(dos, [&] {
-            gif_read_header(0, failed);
-            if (!failed) fuzz_draw(fuzz_mode_for(size), [](uint16_t& f) { gif_decode(1, f); });
+            gif_read_header(pausing, failed);
+            if (failed) return;
+            if (pausing)
+                fuzz_draw(fuzz_mode_for(size), 100, [](uint16_t& f) { gif_decode(0, f); });
+            else
+                fuzz_draw(fuzz_mode_for(size), fuzz_percent_for(size), [](uint16_t& f) { gif_decode(1, f); });
         });
         restore_text_mode();
-        with_file(dos, [&] { gif_show_comments(); });
+        // The comment screens scroll the text screen through the BIOS a cell at a time, and
+        // a comment of line feeds scrolls at every byte: shown for one input in eight.
+        if (size % 8 == 1) with_file(dos, [&] { gif_show_comments(); });
     });
     preload_release_all();
 }
@@ -119,7 +127,7 @@ void fuzz_tiff(const uint8_t* data, size_t size) {
             with_file(dos, [&] {
                 uint16_t images = 0;
                 tiff_read_header(0, image, images, failed);
-                if (!failed && images >= image) fuzz_draw(fuzz_mode_for(size), tiff_decode);
+                if (!failed && images >= image) fuzz_draw(fuzz_mode_for(size), fuzz_percent_for(size), tiff_decode);
             });
         }
     });
@@ -147,7 +155,7 @@ void fuzz_pcx(const uint8_t* data, size_t size) {
             pcx_decode);
         with_file(dos, [&] {
             pcx_read_header(0, failed);
-            if (!failed && short_lines()) fuzz_draw(fuzz_mode_for(size), pcx_decode);
+            if (!failed && short_lines()) fuzz_draw(fuzz_mode_for(size), fuzz_percent_for(size), pcx_decode);
         });
     });
     preload_release_all();

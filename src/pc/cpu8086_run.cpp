@@ -78,6 +78,8 @@ void call_model_service(Cpu& c, uint8_t number) {
     set_flag(c, cpu_flag::zero, r.zero);
 }
 
+constexpr uint32_t model_service_instructions = 1000;
+
 bool runs_in(const CpuLimits& limits, uint32_t address) {
     return address >= rom_start || (address >= limits.code_begin && address < limits.code_end);
 }
@@ -89,7 +91,13 @@ void software_interrupt(Cpu& c, uint8_t number) {
     get_interrupt_vector(number, segment, offset);
     // A vector nobody has taken over leads to the model's own service.
     if (segment == dummy_handler_segment && offset == dummy_handler_offset) {
-        if (model_service(number)) call_model_service(c, number);
+        if (model_service(number)) {
+            call_model_service(c, number);
+            // A BIOS or DOS routine runs many instructions (a mode set clears the whole video
+            // memory): counted so, a loop of such calls ends within the budget as its real
+            // counterpart would take as long.
+            c.executed += model_service_instructions;
+        }
         return;
     }
     push(c, flags_image(c));

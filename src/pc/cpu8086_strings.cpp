@@ -70,8 +70,9 @@ void string_step(Cpu& c, uint8_t op, bool wide, int16_t step) {
 
 bool compares(uint8_t op) { return op == 0xA6 || op == 0xA7 || op == 0xAE || op == 0xAF; }
 
-// REP MOVS upwards from plain memory, with neither offset wrapping and the two ranges
-// apart: one block write does what the repetitions would (a driver's rows into the video
+// REP MOVS upwards from plain memory, with neither offset nor the destination's address
+// wrapping (at 1 MB it goes on at 0, perhaps into the source) and the two ranges apart:
+// one block write does what the repetitions would (a driver's rows into the video
 // window take this way).
 bool block_move(Cpu& c, bool wide) {
     const uint32_t bytes = uint32_t(c.reg[CX]) * (wide ? 2 : 1);
@@ -79,7 +80,8 @@ bool block_move(Cpu& c, bool wide) {
     const uint32_t from = linear(source_segment, c.reg[SI]), to = linear(c.sreg[ES], c.reg[DI]);
     if (flag(c, cpu_flag::direction) || bytes > 0xFFFF) return false;
     if (uint32_t(c.reg[SI]) + bytes > 0x10000 || uint32_t(c.reg[DI]) + bytes > 0x10000) return false;
-    if (from + bytes > plain_memory_end || (to < from + bytes && from < to + bytes)) return false;
+    if (from + bytes > plain_memory_end || to + bytes > 0x100000 || (to < from + bytes && from < to + bytes))
+        return false;
     poke_block(c.sreg[ES], c.reg[DI], c.ram + from, uint16_t(bytes));
     c.reg[SI] = uint16_t(c.reg[SI] + bytes);
     c.reg[DI] = uint16_t(c.reg[DI] + bytes);

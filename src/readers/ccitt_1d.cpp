@@ -1,6 +1,7 @@
 // Modified Huffman and Group 3 one-dimensional rows: white and black runs in turn, each
 // made of make-up codes and one terminating code. row_buffer is not cleared between rows:
-// a row that ends short keeps, beyond its last run, what the row before left there.
+// a row that ends short keeps, beyond its last run, what the row before left there. A
+// strip's first row starts from white, not from whatever was drawn before it.
 // The runs of a row the pipeline does not show are noted instead of drawn; they are drawn
 // only when a shown or short row would build on them, or the strip ends.
 #include "readers/ccitt_1d.h"
@@ -114,6 +115,7 @@ namespace {
 void decode_strip(CcittMode mode, uint16_t fill_order, uint32_t rows_per_strip, uint16_t width, uint16_t height) {
     CcittBits bits;
     bits.start(fill_order);
+    fill_bytes(row_buffer, ccitt_white, width < ccitt_row_limit ? width : ccitt_row_limit);
     // Group 3 data begin with an EOL (after any fill bits), and their rows end at EOLs.
     // Some writers leave all EOLs out: a strip that does not begin with one is read with
     // rows that end at the width, as readers of such files do, rather than run together.
