@@ -21,7 +21,9 @@ echo "== benchmarks (logs in $log)" >&2
 "$build/bench/pcx_bench" --benchmark_repetitions=3 >"$log/pcx.txt" 2>&1
 "$build/bench/deweave_bench" >"$log/deweave.txt" 2>&1
 for extra in preload_bench driver_bench; do
-  [[ -x $build/bench/$extra ]] && "$build/bench/$extra" --benchmark_repetitions=3 >"$log/$extra.txt" 2>&1
+  if [[ -x $build/bench/$extra ]]; then
+    "$build/bench/$extra" --benchmark_repetitions=3 >"$log/$extra.txt" 2>&1
+  fi
 done
 
 # A whole run of lumora, headless, showing FILE for one second (-t1) with the given clock.
@@ -39,12 +41,15 @@ show_once() {
 echo
 echo "| what | figure |"
 echo "|---|---|"
-grep -h -A20 '^speed-up over' "$log/gif.txt" "$log/tiff.txt" "$log/pcx.txt" | grep -v '^--' |
+grep -h -A60 '^speed-up over' "$log/gif.txt" "$log/tiff.txt" "$log/pcx.txt" | grep -v '^--' |
   awk '/^speed-up over/ { head = $0; print "| " head " | |"; next }
        NF == 3 { printf "| %s %s | %sx |\n", $1, $2, $3 }'
 grep -h 'gifsicle' "$log/deweave.txt" | sed -e 's/^/| deweave /' -e 's/$/ | |/'
 for extra in preload_bench driver_bench; do
-  [[ -f $log/$extra.txt ]] && grep -h -A20 '^speed-up\|^ratio' "$log/$extra.txt" | sed -e 's/^/| /' -e 's/$/ | |/'
+  # A benchmark without a ratio line adds nothing (and must not end the script).
+  [[ -f $log/$extra.txt ]] || continue
+  grep -h -A60 '^speed-up\|^ratio\|^driver path' "$log/$extra.txt" | grep -v '^\s*$' |
+    sed -e 's/^/| /' -e 's/$/ | |/' || true
 done
 for file in photo-256.gif fax-g4.tif; do
   [[ -f $fixtures/$file ]] || continue
