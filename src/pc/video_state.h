@@ -115,6 +115,8 @@ uint8_t planar_read(uint32_t offset);
 void planar_write(uint32_t offset, uint8_t value);
 // n bytes from offset on, as n planar_write calls (the offset wraps at 64 KB the same way).
 void planar_write_block(uint32_t offset, const uint8_t* src, uint32_t n);
+// n bytes from offset on, as n planar_read calls (the latches as the last one leaves them).
+void planar_read_block(uint32_t offset, uint8_t* dst, uint32_t n);
 // The byte a CPU read would return, without loading the latches (for the renderer).
 uint8_t planar_peek(uint32_t offset);
 
