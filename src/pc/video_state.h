@@ -85,7 +85,10 @@ struct Card {
     uint64_t generation = 0;
 };
 
-Card& card();
+// The one card; constant-initialised, so that reaching it needs no first-use check (it is
+// reached for every byte of video memory and every port the BIOS writes).
+extern Card the_card;
+inline Card& card() { return the_card; }
 inline void changed() { ++card().generation; }
 
 inline bool ega_class(Adapter a) { return a == Adapter::ega || a == Adapter::ega_mono || a == Adapter::vga; }
