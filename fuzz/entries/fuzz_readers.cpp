@@ -100,8 +100,8 @@ void fuzz_gif(const uint8_t* data, size_t size) {
                 fuzz_draw(fuzz_mode_for(size), fuzz_percent_for(size), [](uint16_t& f) { gif_decode(1, f); });
         });
         restore_text_mode();
-        // The comment screens scroll the text screen through the BIOS a cell at a time, and
-        // a comment of line feeds scrolls at every byte: shown for one input in eight.
+        // The comment screens write the text screen through the BIOS a character at a time,
+        // and a comment of line feeds scrolls it at every byte: shown for one input in eight.
         if (size % 8 == 1) with_file(dos, [&] { gif_show_comments(); });
     });
     preload_release_all();

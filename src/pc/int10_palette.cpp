@@ -100,8 +100,10 @@ void int10_palette(Registers& r) {
             if (dac) {
                 uint32_t count = r.cx;
                 if (uint32_t(r.bx) + count > 256) count = 256 - (r.bx & 0xFF);
-                if (uint8_t* p = table(r, count * 3)) {
-                    for (uint32_t i = 0; i < count; ++i) dac_set(uint8_t(r.bx + i), p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+                if (uint8_t* p = table(r, count * 3); p && count > 0) {
+                    // The write index once; the DAC moves it on after each third byte.
+                    video_port_out(dac_write_index_port, uint8_t(r.bx));
+                    for (uint32_t i = 0; i < 3 * count; ++i) video_port_out(dac_data_port, p[i]);
                 }
             }
             break;

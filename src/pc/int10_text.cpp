@@ -1,6 +1,8 @@
 // Video BIOS text services: cursor (01h-03h, 05h), characters (08h-0Ah), teletype (0Eh)
 // and window scrolling (06h/07h), in text modes through the text buffer and in graphics
 // modes by drawing the ROM glyphs pixel by pixel.
+#include <algorithm>
+
 #include "pc/crtc_registers.h"
 #include "pc/display.h"
 #include "pc/memory.h"
@@ -14,6 +16,12 @@ namespace {
 uint32_t cell_address(const ModeInfo& m, uint8_t page, uint8_t row, uint8_t column) {
     uint32_t offset = uint32_t(page) * m.page_size + 2u * (uint32_t(row) * m.columns + column);
     return (uint32_t(m.segment) << 4) + (offset & 0xFFFF);
+}
+
+// Whether a row's cells from `left` to `right` lie one after another in video memory
+// (a page's offset wraps at 64 KB).
+bool row_is_contiguous(const ModeInfo& m, uint8_t page, uint8_t row, uint8_t left, uint8_t right) {
+    return cell_address(m, page, row, right) - cell_address(m, page, row, left) == 2u * (right - left);
 }
 
 uint8_t char_height(const ModeInfo& m) {
@@ -71,6 +79,24 @@ void write_cells(uint8_t ch, uint8_t attr, uint8_t page, uint16_t count, bool wi
     uint32_t cells = uint32_t(m.rows) * m.columns;
     uint32_t index = uint32_t(row) * m.columns + column;
     // Runs past the last column go on into the next row; past the screen's end they stop.
+    if (m.layout == Layout::text && with_attr && count > 0 && index < cells) {
+        // Cells follow one another in the page: written as one block unless the page's
+        // offset wraps at 64 KB.
+        const uint32_t n = std::min<uint32_t>(count, cells - index);
+        const uint32_t first = cell_address(m, page, row, column);
+        const uint32_t last_index = index + n - 1;
+        const uint32_t last = cell_address(m, page, uint8_t(last_index / m.columns), uint8_t(last_index % m.columns));
+        if (last - first == 2 * (n - 1)) {
+            uint8_t block[512];
+            for (uint32_t k = 0; k < std::min<uint32_t>(n, 256); ++k) block[2 * k] = ch, block[2 * k + 1] = attr;
+            for (uint32_t done = 0; done < n;) {
+                const uint32_t part = std::min<uint32_t>(n - done, 256);
+                video_memory_write_block(first + 2 * done, block, 2 * part);
+                done += part;
+            }
+            return;
+        }
+    }
     for (uint16_t i = 0; i < count && index < cells; ++i, ++index) {
         uint8_t r = uint8_t(index / m.columns), c = uint8_t(index % m.columns);
         if (m.layout == Layout::text) {
@@ -136,19 +162,34 @@ void scroll_window(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t le
     uint8_t height = uint8_t(bottom - top + 1);
     if (lines == 0 || lines > height) lines = height;
     if (m.layout == Layout::text) {
+        // A row's cells at a time: read whole, then written whole (source and target rows differ).
+        uint8_t cells[2 * 256];
+        const uint32_t bytes = 2u * uint32_t(right - left + 1);
         for (uint8_t i = 0; i < height; ++i) {
             uint8_t row = up ? uint8_t(top + i) : uint8_t(bottom - i);
             bool fill = i + lines >= height;
             uint8_t source = up ? uint8_t(row + lines) : uint8_t(row - lines);
-            for (uint8_t c = left; c <= right; ++c) {
-                uint32_t to = cell_address(m, page, row, c);
-                if (fill) {
-                    video_memory_write(to, ' ');
-                    video_memory_write(to + 1, attr);
-                } else {
-                    uint32_t from = cell_address(m, page, source, c);
-                    video_memory_write(to, video_memory_read(from));
-                    video_memory_write(to + 1, video_memory_read(from + 1));
+            const uint32_t to = cell_address(m, page, row, left);
+            if (fill) {
+                for (uint32_t k = 0; k < bytes; k += 2) cells[k] = ' ', cells[k + 1] = attr;
+            } else {
+                const uint32_t from = cell_address(m, page, source, left);
+                if (row_is_contiguous(m, page, source, left, right))
+                    video_memory_read_block(from, cells, bytes);
+                else
+                    for (uint32_t c = left; c <= right; ++c) {
+                        const uint32_t at = cell_address(m, page, source, uint8_t(c));
+                        cells[2 * (c - left)] = video_memory_read(at);
+                        cells[2 * (c - left) + 1] = video_memory_read(at + 1);
+                    }
+            }
+            if (row_is_contiguous(m, page, row, left, right)) {
+                video_memory_write_block(to, cells, bytes);
+            } else {
+                for (uint32_t c = left; c <= right; ++c) {
+                    const uint32_t at = cell_address(m, page, row, uint8_t(c));
+                    video_memory_write(at, cells[2 * (c - left)]);
+                    video_memory_write(at + 1, cells[2 * (c - left) + 1]);
                 }
             }
         }

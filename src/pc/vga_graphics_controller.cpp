@@ -166,7 +166,39 @@ void planar_write_block(uint32_t offset, const uint8_t* src, uint32_t n) {
         changed();
         return;
     }
+    if (odd_even()) {
+        // Even addresses to planes 0 and 2, odd ones to 1 and 3, at the even address below.
+        // A plane at a time: each takes every other byte.
+        const uint8_t map_mask = c.seq[seq_map_mask];
+        for (uint32_t p = 0; p < 4; ++p) {
+            if (!(map_mask & (1u << p))) continue;
+            uint8_t* const plane = c.planes[p];
+            for (uint32_t i = (offset & 1) == (p & 1) ? 0 : 1; i < n; i += 2)
+                plane[(offset + i) & 0xFFFE] = src[i];
+        }
+        changed();
+        return;
+    }
     for (uint32_t i = 0; i < n; ++i) planar_write(offset + i, src[i]);
+}
+
+void planar_read_block(uint32_t offset, uint8_t* dst, uint32_t n) {
+    if (n == 0) return;
+    Card& c = card();
+    if (chain4() || !odd_even() || (c.gc[gc_mode] & gc_read_compare)) {
+        for (uint32_t i = 0; i < n; ++i) dst[i] = planar_read(offset + i);
+        return;
+    }
+    // Odd/even reads: the byte of the map the address's low bit picks; the latches are
+    // left as the last read loads them.
+    const uint8_t map = c.gc[gc_read_map_select] & 2;
+    // Bytes at offset + 0, 2, 4 ... come from one map, those between from the other.
+    const uint8_t* const at_even = c.planes[map | (offset & 1)];
+    const uint8_t* const at_odd = c.planes[map | (~offset & 1)];
+    for (uint32_t i = 0; i < n; i += 2) dst[i] = at_even[(offset + i) & 0xFFFE];
+    for (uint32_t i = 1; i < n; i += 2) dst[i] = at_odd[(offset + i) & 0xFFFE];
+    const uint32_t last = (offset + n - 1) & 0xFFFF & ~1u;
+    for (int p = 0; p < 4; ++p) c.latch[p] = c.planes[p][last];
 }
 
 }  // namespace pc::video

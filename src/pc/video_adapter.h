@@ -15,6 +15,8 @@ uint8_t video_memory_read(uint32_t linear);
 void video_memory_write(uint32_t linear, uint8_t value);
 // n bytes from linear on, all inside A0000h-BFFFFh: the same as n video_memory_write calls.
 void video_memory_write_block(uint32_t linear, const uint8_t* src, uint32_t n);
+// n bytes from linear on, all inside A0000h-BFFFFh: the same as n video_memory_read calls.
+void video_memory_read_block(uint32_t linear, uint8_t* dst, uint32_t n);
 
 // Ports 3B0h-3DFh; unclaimed ports read FFh.
 constexpr uint16_t video_ports_first = 0x3B0, video_ports_last = 0x3DF;

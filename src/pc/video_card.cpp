@@ -9,10 +9,7 @@
 
 namespace pc::video {
 
-Card& card() {
-    static Card the_card;
-    return the_card;
-}
+constinit Card the_card;
 
 uint16_t crtc_port() {
     Card& c = card();

@@ -125,4 +125,29 @@ void video_memory_write_block(uint32_t linear, const uint8_t* src, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) video_memory_write(linear + i, src[i]);
 }
 
+void video_memory_read_block(uint32_t linear, uint8_t* dst, uint32_t n) {
+    if (n == 0) return;
+    Card& c = card();
+    const uint32_t last = linear + n - 1;
+    uint32_t first_offset, last_offset;
+    if (c.svga_window) {
+        if (svga_index(linear, first_offset) && svga_index(last, last_offset) && last_offset - first_offset == n - 1) {
+            std::memcpy(dst, c.svga.data() + first_offset, n);
+            return;
+        }
+    } else if (ega_class()) {
+        if (ega_window(linear, first_offset) && ega_window(last, last_offset)) {
+            planar_read_block(first_offset, dst, n);
+            return;
+        }
+    } else {
+        const long first = flat_index(linear), end = flat_index(last);
+        if (first >= 0 && end - first == long(n) - 1) {
+            std::memcpy(dst, c.ram + first, n);
+            return;
+        }
+    }
+    for (uint32_t i = 0; i < n; ++i) dst[i] = video_memory_read(linear + i);
+}
+
 }  // namespace pc

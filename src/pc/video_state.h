@@ -85,7 +85,10 @@ struct Card {
     uint64_t generation = 0;
 };
 
-Card& card();
+// The one card; constant-initialised, so that reaching it needs no first-use check (it is
+// reached for every byte of video memory and every port the BIOS writes).
+extern Card the_card;
+inline Card& card() { return the_card; }
 inline void changed() { ++card().generation; }
 
 inline bool ega_class(Adapter a) { return a == Adapter::ega || a == Adapter::ega_mono || a == Adapter::vga; }
@@ -115,6 +118,8 @@ uint8_t planar_read(uint32_t offset);
 void planar_write(uint32_t offset, uint8_t value);
 // n bytes from offset on, as n planar_write calls (the offset wraps at 64 KB the same way).
 void planar_write_block(uint32_t offset, const uint8_t* src, uint32_t n);
+// n bytes from offset on, as n planar_read calls (the latches as the last one leaves them).
+void planar_read_block(uint32_t offset, uint8_t* dst, uint32_t n);
 // The byte a CPU read would return, without loading the latches (for the renderer).
 uint8_t planar_peek(uint32_t offset);
 

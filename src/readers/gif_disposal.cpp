@@ -106,6 +106,11 @@ void gif_restore_background() {
     // typed during it does not leave part of the rectangle unfilled.
     image_done = 0;
     for (uint16_t n = 0; n < info.image_height && !image_done; ++n) {
+        // Rows the view does not show are only passed over.
+        if (!row_wanted()) {
+            pass_image_row();
+            continue;
+        }
         std::memset(row_buffer, info.background_index, info.image_width);
         gif_row_done();
     }

@@ -6,6 +6,7 @@
 #include "readers/pcx_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -142,32 +143,36 @@ uint32_t line_pixels() {
     return per_byte * pcx_bytes_per_line;
 }
 
-// Puts one byte of the current plane line into row_buffer. Pixels beyond the row buffer
-// are padding of an over-long plane line (the width was checked): they are dropped.
+// Puts one byte of the current plane line of merged planes into row_buffer, a pixel at a
+// time. Pixels beyond the row buffer are padding of an over-long plane line (the width was
+// checked): they are dropped.
 void store_byte(uint8_t value) {
-    switch (layout) {
-        case Layout::single_byte:
-            if (line_byte < row_buffer_size) row_buffer[line_byte] = value;
-            break;
-        case Layout::indexed: {
-            const uint8_t bits = pcx_bits;
-            const uint8_t mask = uint8_t((1u << bits) - 1);
-            for (int shift = 8 - bits; shift >= 0; shift -= bits) {
-                if (plane_pixel < row_buffer_size)
-                    row_buffer[plane_pixel] |= uint8_t(((value >> shift) & mask) << plane_shift);
-                ++plane_pixel;
-            }
-            break;
-        }
-        case Layout::rgb:
-            if (plane_index < 3) {
-                uint32_t at = uint32_t(line_byte) * 3 + plane_index;
-                if (at < row_buffer_size) row_buffer[at] = value;
-            }
-            break;
-        case Layout::none:
-            break;
+    const uint8_t bits = pcx_bits;
+    const uint8_t mask = uint8_t((1u << bits) - 1);
+    for (int shift = 8 - bits; shift >= 0; shift -= bits) {
+        if (plane_pixel < row_buffer_size)
+            row_buffer[plane_pixel] |= uint8_t(((value >> shift) & mask) << plane_shift);
+        ++plane_pixel;
     }
+}
+
+// The pixels of a byte of a plane line of `bits` bits a pixel, the first in the lowest byte
+// lane and each in a lane of its own.
+uint64_t pixel_lanes(uint8_t bits, uint8_t value) {
+    static uint64_t table[3][256];
+    static bool made = false;
+    if (!made) {
+        for (uint32_t k = 0; k < 3; ++k) {
+            const uint32_t b = 1u << k, mask = (1u << b) - 1;
+            for (uint32_t v = 0; v < 256; ++v) {
+                uint64_t lanes = 0;
+                for (uint32_t j = 0; j < 8 / b; ++j) lanes |= uint64_t((v >> (8 - b * (j + 1))) & mask) << (8 * j);
+                table[k][v] = lanes;
+            }
+        }
+        made = true;
+    }
+    return table[bits == 1 ? 0 : bits == 2 ? 1 : 2][value];
 }
 
 // `count` bytes of `value` from line_byte on (the plane line has room for them).
@@ -183,12 +188,47 @@ void store_run(uint8_t value, uint16_t count) {
         }
         return;
     }
-    const uint16_t start = line_byte;
-    for (uint16_t i = 0; i < count; ++i) {
-        line_byte = uint16_t(start + i);
-        store_byte(value);
+    if (layout == Layout::indexed) {
+        // The byte's pixels, each in a byte lane of its own and already moved to this
+        // plane's bits (which stay inside the lane), ORed into eight pixels at a time; lanes
+        // past the byte's pixels are zero.
+        const uint32_t per_byte = 8u / pcx_bits;
+        const uint64_t pattern = pixel_lanes(pcx_bits, value) << plane_shift;
+        const bool lanes_in_order = std::endian::native == std::endian::little;
+        uint32_t i = 0;
+        while (i < count) {
+            if (lanes_in_order && plane_pixel + 8u <= row_buffer_size) {
+                uint64_t pixels;
+                std::memcpy(&pixels, row_buffer + plane_pixel, 8);
+                pixels |= pattern;
+                std::memcpy(row_buffer + plane_pixel, &pixels, 8);
+                plane_pixel = uint16_t(plane_pixel + per_byte);
+                ++i;
+                continue;
+            }
+            // Bytes wholly past the row buffer (padding of an over-long plane line) only
+            // move the pixel count on, up to where it wraps.
+            if (plane_pixel >= row_buffer_size) {
+                const uint32_t skip = std::min<uint32_t>(count - i, (0x10000u - plane_pixel) / per_byte);
+                if (skip > 0) {
+                    plane_pixel = uint16_t(plane_pixel + skip * per_byte);
+                    i += skip;
+                    continue;
+                }
+            }
+            store_byte(value);
+            ++i;
+        }
+        return;
     }
-    line_byte = start;
+    if (layout == Layout::rgb) {
+        // Every third byte of the row, for the red, green or blue plane; a fourth plane is
+        // not shown.
+        if (plane_index >= 3) return;
+        for (uint32_t at = uint32_t(line_byte) * 3 + plane_index, i = 0; i < count && at < row_buffer_size;
+             ++i, at += 3)
+            row_buffer[at] = value;
+    }
 }
 
 // After line_byte moved on: at the end of a plane line the next plane starts; true when the

@@ -89,13 +89,16 @@ void render_row(const Font& f, uint16_t y, uint8_t cell_w, uint8_t cell_h, uint1
                 uint16_t count, const uint8_t* text) {
     const uint32_t first_char = uint32_t(y / cell_h) * per_line;
     const uint16_t font_row = uint16_t((y % cell_h) * (f.height - 1) / (cell_h - 1));
+    // The glyph column each pixel column of a cell shows, worked out once for the row.
+    uint8_t masks[256];
+    for (uint8_t j = 0; j < cell_w; ++j) masks[j] = uint8_t(0x80 >> (7 * j / (cell_w - 1)));
     for (uint16_t k = 0; k < per_line; ++k) {
         const uint32_t i = first_char + k;
         const uint8_t g = i < count ? glyph_row(f, text[i], font_row) : 0;
-        for (uint8_t j = 0; j < cell_w; ++j) {
-            const uint8_t mask = uint8_t(0x80 >> (7 * j / (cell_w - 1)));
-            if (g & mask) row_buffer[k * cell_w + j] = fg;
-        }
+        if (g == 0) continue;
+        uint8_t* const cell = row_buffer + k * cell_w;
+        for (uint8_t j = 0; j < cell_w; ++j)
+            if (g & masks[j]) cell[j] = fg;
     }
 }
 
@@ -118,6 +121,12 @@ void draw_text_image(uint16_t left, uint16_t top, uint16_t width, uint16_t heigh
     stop_requested = 0;
     image_done = 0;
     for (uint32_t y = 0; y < height; ++y) {
+        // Rows the view does not show are only passed over.
+        if (!row_wanted()) {
+            pass_image_row();
+            if (stop_requested || image_done) break;
+            continue;
+        }
         std::memset(row_buffer, background, width);
         if (y < uint32_t(lines) * cell_h && text)
             render_row(font, uint16_t(y), cell_w, cell_h, per_line, foreground, count, text);

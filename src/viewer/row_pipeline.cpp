@@ -89,12 +89,20 @@ bool prepare_row(uint16_t first, uint16_t last) {
 void write_text_row(uint16_t screen_row, uint16_t x0, const uint8_t* chars, uint16_t n) {
     if (screen_row > 255) return;
     const uint8_t attribute = settings.general_text_colour;
-    for (uint16_t k = 0; k < n && x0 + k <= 255; ++k) {
-        // One cell per byte, control characters included (the teletype writer would act
-        // on BEL, BS, LF and CR instead of showing them).
+    const uint16_t end = x0 + n <= 256 ? n : uint16_t(256 - x0);
+    if (x0 > 255 || end == 0) return;
+    // A run of one character (the blanks that pad a line, mostly) is one call with its
+    // count; control characters are shown too (the teletype writer would act on BEL, BS,
+    // LF and CR instead).
+    for (uint16_t k = 0; k < end;) {
+        uint16_t run = 1;
+        while (k + run < end && chars[k + run] == chars[k]) ++run;
         set_cursor(uint8_t(screen_row), uint8_t(x0 + k));
-        pc::bios_write_char_attr(chars[k], attribute, 0, 1);
+        pc::bios_write_char_attr(chars[k], attribute, 0, run);
+        k = uint16_t(k + run);
     }
+    // The cursor ends on the last cell, as when each cell is written on its own.
+    set_cursor(uint8_t(screen_row), uint8_t(x0 + end - 1));
 }
 
 // Draws (or prints) the prepared output row `pixels` of n pixels at output row r.
