@@ -75,6 +75,8 @@ bool temp_flush(TempFile& temp) {
 
 size_t temp_read_at(TempFile& temp, uint64_t offset, uint8_t* bytes, size_t n, bool& failed) {
     failed = false;
+    // A row of no pixels reads nothing (and may come with no buffer at all).
+    if (n == 0) return 0;
     TempChunk* chunk = nullptr;
     for (TempChunk& c : temp.chunks) {
         if (offset >= c.start && offset + n <= c.start + c.size) chunk = &c;
