@@ -117,7 +117,7 @@ const char* load_reason(uint16_t status) {
         case driver_status_too_big:
         case driver_status_no_signature: return "invalid or too big\r\n";
         // The program's own wording for a driver built for another interface version.
-        case driver_status_wrong_interface_version: return "spec # incorrect\r\n";
+        case driver_status_wrong_interface_version: return "interface version incorrect\r\n";
         default: return "load error\r\n";
     }
 }

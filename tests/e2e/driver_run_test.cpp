@@ -98,7 +98,7 @@ TEST_F(DriverRun, NameRulesAndLoadFailures) {
         {{"-m14", "-vfull"}, {}, 0},
         {{"-vnosig"}, {"C:\\LUMORA\\NOSIG.VDR: driver - invalid or too big", "-vnosig: invalid option"}, 1},
         {{"-vempty"}, {"C:\\LUMORA\\EMPTY.VDR: driver - invalid or too big", "-vempty: invalid option"}, 1},
-        {{"-vversion3"}, {"C:\\LUMORA\\VERSION3.VDR: driver - spec # incorrect", "-vversion3: invalid option"}, 1},
+        {{"-vversion3"}, {"C:\\LUMORA\\VERSION3.VDR: driver - interface version incorrect", "-vversion3: invalid option"}, 1},
         // -v alone unloads: the rebuilt table has no driver modes.
         {{"-m14", "-vmydrv", "-v"}, {"-m14: should be 13 or less", "-v: invalid option"}, 1},
         // A file that cannot be opened leaves the loaded driver in place, even an empty one.
@@ -107,7 +107,7 @@ TEST_F(DriverRun, NameRulesAndLoadFailures) {
         {{"-m14", "-vmydrv", "-vempty"}, {"C:\\LUMORA\\EMPTY.VDR: driver - invalid or too big", "-vempty: invalid option"}, 1},
         // A refused file that was read replaces it.
         {{"-m14", "-vmydrv", "-vversion3"},
-         {"C:\\LUMORA\\VERSION3.VDR: driver - spec # incorrect", "-m14: should be 13 or less", "-vversion3: invalid option"}, 1},
+         {"C:\\LUMORA\\VERSION3.VDR: driver - interface version incorrect", "-m14: should be 13 or less", "-vversion3: invalid option"}, 1},
     };
     for (const Case& k : cases) {
         std::string joined;
